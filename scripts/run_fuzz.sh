@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets under fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and runs
+# each for RAZEBROOK_FUZZ_SECONDS (default 60). A crash or sanitizer report fails the run and leaves the input
+# in build/fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${RAZEBROOK_FUZZ_SECONDS:-60}"
+build=build/fuzz
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "error: clang++ is missing; run scripts/install_deps.sh (it installs clang and libclang-rt-14-dev)." >&2
+  exit 1
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -D_GLIBCXX_ASSERTIONS" \
+  -DRAZEBROOK_FUZZ=ON -DRAZEBROOK_SANITIZE=ON -DRAZEBROOK_TESTS=OFF -DRAZEBROOK_BENCH=OFF >/dev/null
+mapfile -t targets < <(find fuzz -maxdepth 1 -name '*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "fuzz: no targets"
+  exit 0
+fi
+cmake --build "$build" -j "${RAZEBROOK_FUZZ_JOBS:-8}" --target "${targets[@]/#/fuzz_}"
+mkdir -p "$build/artifacts"
+for t in "${targets[@]}"; do
+  corpus="$build/corpus/$t"
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "fuzz/corpus/$t" ] && seeds+=("fuzz/corpus/$t")
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict+=("-dict=fuzz/$t.dict")
+  echo "fuzz: $t for ${seconds} s"
+  "$build/fuzz/$t" "${dict[@]}" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$t-" "$corpus" "${seeds[@]}"
+done
+echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each with no crash"
