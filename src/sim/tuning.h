@@ -1,0 +1,153 @@
+// The one read-only source of the game's numbers: shared constants, the column and infill kinds, the fall
+// and blow scales, the thumb trim, cascade salvage, and the crane parts' tables, ball look and price ladder.
+#pragma once
+
+#include "sim/pendulum_constants.h"
+#include "sim/tuning_parts.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace razebrook
+{
+
+// A colour as red, green and blue from 0 to 1.
+struct Rgb
+{
+    double r = 0.0;
+    double g = 0.0;
+    double b = 0.0;
+    bool operator==(const Rgb&) const = default;
+};
+
+class Tuning
+{
+  public:
+    Tuning() = delete;
+
+    // [SECTION] Facade line
+    // Depth of a building's front face: a ball hanging straight under the tip clears it by 1.5 m.
+    static constexpr double FACADE_Y = PendulumConstants::TIP_REACH + 1.5 + PendulumConstants::BALL_RADIUS;
+
+    // [SECTION] Column and infill kinds
+    static constexpr std::int64_t COL_NONE = -1;
+    static constexpr std::int64_t COL_STANDARD = 0;
+    static constexpr std::int64_t COL_CORE = 1;
+    static constexpr std::int64_t COL_WEAK = 2;
+    static constexpr double COLUMN_STRENGTH = 8000.0; // J
+    static constexpr double COLUMN_RADIUS = 0.25;     // m
+    static constexpr double COLUMN_CAPACITY = 1.0;    // load share of a standard column
+    static constexpr double CORE_STRENGTH = 20000.0;
+    static constexpr double CORE_RADIUS_SCALE = 1.45;
+    static constexpr double CORE_CAPACITY = 2.2;
+    static constexpr double WEAK_STRENGTH = 3000.0;
+    static constexpr double WEAK_RADIUS_SCALE = 0.78;
+    static constexpr double WEAK_CAPACITY = 0.4;
+
+    static constexpr std::int64_t INFILL_GLASS = 0;
+    static constexpr std::int64_t INFILL_BLOCK = 1;
+
+    // [SECTION] Falls
+    static constexpr double PANCAKE_BAND = 0.4;        // lean share at or below which a fall is a pancake
+    static constexpr double PANCAKE_UNDER_SLACK = 0.0; // m added sideways to the standing columns' span
+    static constexpr double PANCAKE_UNDER_LEAN = 0.5;  // lean share for a pancake with the balance still over
+    static constexpr double PANCAKE_CORE_LEAN = 0.8;   // lean share for a pancake with the inner columns gone
+    static constexpr double PANCAKE_SPREAD = 0.8;      // m a pancake spreads beyond the plate on every side
+    static constexpr double FALL_PANCAKE_SECONDS = 2.2;
+    static constexpr double FALL_TOPPLE_SECONDS = 2.6;
+    static constexpr double LEAN_TILT_DEG = 3.0;   // drawn tilt per unit of lean
+    static constexpr double NEIGHBOUR_WIDTH = 8.0; // m, width of each neighbour's house lot
+
+    // [SECTION] Blow speeds, m/s of the ball's closing speed
+    static constexpr double HIT_MIN_SPEED = 3.2;
+    static constexpr double HIT_FULL_SPEED = 11.0;
+    // Far past any real blow; not the pendulum's speed alarm of the same name.
+    static constexpr double BALL_MAX_SPEED = 60.0;
+
+    // [SECTION] Thumb trim
+    static constexpr double TRIM_STILL_S = 0.25;
+    static constexpr double TRIM_STILL_PX = 8.0;
+    static constexpr double TRIM_REST_SPEED = 0.3; // m/s
+    static constexpr double TRIM_HAULED_RAD = 0.1;
+    static constexpr double TRIM_MAX_S = 1.5;
+    static constexpr double TRIM_GAIN = 0.25;
+    static constexpr double TRIM_TIME_SCALE = 0.35;
+
+    // [SECTION] Cascade salvage
+    static constexpr std::int64_t CASCADE_FROM = 3;
+    static constexpr double CASCADE_SALVAGE_STEP = 0.04;
+    static constexpr double CASCADE_SALVAGE_CAP = 0.3;
+
+    // [SECTION] Crane parts
+    static constexpr const auto& PART_IDS = tuning_parts::PART_IDS;
+    static constexpr std::int64_t CABLE_MAX_LEVEL = tuning_parts::CABLE_MAX_LEVEL;
+    static constexpr std::int64_t BALL_MAX_LEVEL = 3;
+    static constexpr std::int64_t COUNTERWEIGHT_MAX_LEVEL = tuning_parts::COUNTERWEIGHT_MAX_LEVEL;
+    static constexpr std::int64_t WINCH_MAX_LEVEL = tuning_parts::WINCH_MAX_LEVEL;
+    static constexpr std::int64_t NET_MAX_LEVEL = tuning_parts::NET_MAX_LEVEL;
+    static constexpr std::int64_t CAB_MAX_LEVEL = tuning_parts::CAB_MAX_LEVEL;
+    static constexpr const auto& EVENT_FINDS = tuning_parts::EVENT_FINDS;
+    static constexpr const auto& GIFT_FOR_CONDITION = tuning_parts::GIFT_FOR_CONDITION;
+    static constexpr const auto& FEAT_RUNG = tuning_parts::FEAT_RUNG;
+    static constexpr const auto& EVENT_FEATS = tuning_parts::EVENT_FEATS;
+    static constexpr const auto& DISTRICT_RUNG = tuning_parts::DISTRICT_RUNG;
+    static constexpr const auto& ROCK_BY_RUNG = tuning_parts::ROCK_BY_RUNG;
+
+    // Ball look: relative presentation radius of a found ball at rung 1 (not the pendulum's ball radius).
+    static constexpr double BALL_RADIUS = 1.0;
+    static constexpr double BALL_DRAW_GROWTH = 0.25;
+    static constexpr Rgb BALL_TINT_LIGHT = {0.24, 0.23, 0.22};
+    static constexpr Rgb BALL_TINT_DARK = {0.07, 0.07, 0.08};
+
+    static constexpr double SALVAGE_FRACTION = 0.15; // share of a job's pay banked as salvage
+    static constexpr double UPGRADE_PACE_JOBS =
+        1.6; // jobs of salvage at the reference pay the first rung costs
+
+    // [SECTION] Kind formulas
+    // Energy in joules that breaks a fresh column of the kind; unknown kinds read as standard.
+    static double column_strength(std::int64_t kind);
+    // Column radius in metres.
+    static double column_radius(std::int64_t kind);
+    // Share of the building's load the column carries, in standard columns.
+    static double column_capacity(std::int64_t kind);
+    // Energy in joules that breaks an infill bay; any kind but glass is blockwork.
+    static double infill_strength(std::int64_t kind);
+    // Extra salvage for the longest chain one break felled: a share of the pay, rounded.
+    static std::int64_t cascade_salvage(std::int64_t pay, std::int64_t best_chain);
+
+    // [SECTION] Crane part formulas
+    static std::int64_t part_max_level(std::string_view id) { return tuning_parts::part_max_level(id); }
+    static double cable_at(std::int64_t rung) { return tuning_parts::cable_at(rung); }
+    static double ball_mass_at(std::int64_t rung) { return tuning_parts::ball_mass_at(rung); }
+    static double counterweight_at(std::int64_t rung) { return tuning_parts::counterweight_at(rung); }
+    static double winch_at(std::int64_t rung) { return tuning_parts::winch_at(rung); }
+    static double winch_return_at(std::int64_t rung) { return tuning_parts::winch_return_at(rung); }
+    static double pear_soft_loss(std::int64_t rung) { return tuning_parts::pear_soft_loss(rung); }
+    static double pear_hard_loss(std::int64_t rung) { return tuning_parts::pear_hard_loss(rung); }
+    static std::vector<double> jib_positions(std::int64_t rung) { return tuning_parts::jib_positions(rung); }
+    static bool lamp_shows_paths(std::int64_t rung) { return tuning_parts::lamp_shows_paths(rung); }
+    static bool lamp_shows_strength(std::int64_t rung) { return tuning_parts::lamp_shows_strength(rung); }
+    static double net_salvage_gain(std::int64_t level) { return tuning_parts::net_salvage_gain(level); }
+    static double cab_pay_share(std::int64_t rung) { return tuning_parts::cab_pay_share(rung); }
+    static std::string rung_words(std::string_view id, std::int64_t rung)
+    {
+        return tuning_parts::rung_words(id, rung);
+    }
+
+    // Presentation radius of the ball at a rung, relative to BALL_RADIUS.
+    static double ball_draw_radius_for(std::int64_t level);
+    // The ball's colour at a rung, from light when bare to dark at the top.
+    static Rgb ball_tint_for(std::int64_t level);
+    // Salvage a job banks from its pay, with the net's rung.
+    static std::int64_t salvage_from_job(std::int64_t pay, std::int64_t net_level = 0);
+    // The pay the rung prices are set against: job 1's fee.
+    static double reference_job_payout();
+    // Salvage price of a part's next rung, given the rungs owned; one ladder for every part.
+    static std::int64_t upgrade_price(std::int64_t owned_level);
+    // The next rung's price in jobs' salvage at the reference pay.
+    static double upgrade_cost_in_jobs(std::int64_t owned_level);
+};
+
+} // namespace razebrook
