@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace razebrook
@@ -14,13 +15,14 @@ namespace
 TEST(Signal, CallsListenersInConnectionOrderWithTheArguments)
 {
     Signal<int, const std::string&> signal;
-    std::vector<std::string> log;
-    Connection a =
-        signal.connect([&](int n, const std::string& s) { log.push_back("a" + std::to_string(n) + s); });
-    Connection b =
-        signal.connect([&](int n, const std::string& s) { log.push_back("b" + std::to_string(n) + s); });
+    std::vector<std::pair<char, std::string>> log;
+    Connection a = signal.connect([&](int n, const std::string& s)
+                                  { log.emplace_back('a', std::to_string(n).append(s)); });
+    Connection b = signal.connect([&](int n, const std::string& s)
+                                  { log.emplace_back('b', std::to_string(n).append(s)); });
     signal.emit(7, "x");
-    EXPECT_EQ(log, (std::vector<std::string>{"a7x", "b7x"}));
+    const std::vector<std::pair<char, std::string>> expected{{'a', "7x"}, {'b', "7x"}};
+    EXPECT_EQ(log, expected);
 }
 
 TEST(Signal, DestroyedOrDisconnectedConnectionEndsTheLink)
