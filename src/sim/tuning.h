@@ -4,6 +4,7 @@
 
 #include "sim/pendulum_constants.h"
 #include "sim/tuning_parts.h"
+#include "sim/tuning_site.h"
 
 #include <cstdint>
 #include <string>
@@ -79,6 +80,59 @@ class Tuning
     static constexpr std::int64_t CASCADE_FROM = 3;
     static constexpr double CASCADE_SALVAGE_STEP = 0.04;
     static constexpr double CASCADE_SALVAGE_CAP = 0.3;
+
+    // [SECTION] Site model (below-grade sites; the formulas are TuningSite's)
+    static constexpr std::int64_t GRID_X = TuningSite::GRID_X;
+    static constexpr std::int64_t GRID_Z = TuningSite::GRID_Z;
+    static constexpr double BAY = TuningSite::BAY;
+    static constexpr double CEILING = TuningSite::CEILING;
+    static constexpr double DECK_W = TuningSite::DECK_W;
+    static constexpr double DECK_D = TuningSite::DECK_D;
+    static constexpr double WALL_MARGIN = TuningSite::WALL_MARGIN;
+    static constexpr double RAMP_W = TuningSite::RAMP_W;
+    static constexpr double DRIVE_MAX = TuningSite::DRIVE_MAX;
+    static constexpr double COLLAPSE_AT = TuningSite::COLLAPSE_AT;
+    static constexpr double WALL_CAPACITY = TuningSite::WALL_CAPACITY;
+    static constexpr std::int64_t COLUMN_RUBBLE = TuningSite::COLUMN_RUBBLE;
+    static constexpr std::int64_t CORE_RUBBLE = TuningSite::CORE_RUBBLE;
+    static constexpr std::int64_t WEAK_RUBBLE = TuningSite::WEAK_RUBBLE;
+    static constexpr std::int64_t WALL_RUBBLE = TuningSite::WALL_RUBBLE;
+    static constexpr double QUOTA_FRACTION = TuningSite::QUOTA_FRACTION;
+    static constexpr double QUOTA_FRACTION_TOP = TuningSite::QUOTA_FRACTION_TOP;
+    static constexpr std::int64_t QUOTA_LEVEL_TOP = TuningSite::QUOTA_LEVEL_TOP;
+    static constexpr std::int64_t QUOTA_STEP = TuningSite::QUOTA_STEP;
+    static constexpr double ESCAPE_SECONDS = TuningSite::ESCAPE_SECONDS;
+    static constexpr double LEVEL_ESCAPE_STEP = TuningSite::LEVEL_ESCAPE_STEP;
+    static constexpr double ESCAPE_FLOOR_SLACK = TuningSite::ESCAPE_FLOOR_SLACK;
+    static constexpr double COLLAPSE_GRACE = TuningSite::COLLAPSE_GRACE;
+    static constexpr double COLLAPSE_FLOOR_SLACK = TuningSite::COLLAPSE_FLOOR_SLACK;
+
+    static SiteShape default_shape() { return TuningSite::default_shape(); }
+    static std::int64_t column_rubble(std::int64_t kind) { return TuningSite::column_rubble(kind); }
+    static double deck_extent(std::int64_t n, double bay) { return TuningSite::deck_extent(n, bay); }
+    static std::vector<std::int64_t> column_kinds(std::int64_t level, const SiteShape& shape = {})
+    {
+        return TuningSite::column_kinds(level, shape);
+    }
+    static double expected_walls(const SiteShape& shape = {}) { return TuningSite::expected_walls(shape); }
+    static double total_capacity(const SiteShape& shape = {}) { return TuningSite::total_capacity(shape); }
+    static double bankable_before_collapse(std::int64_t level, const SiteShape& shape = {})
+    {
+        return TuningSite::bankable_before_collapse(level, shape);
+    }
+    static std::int64_t quota_for(std::int64_t level, const SiteShape& shape = {})
+    {
+        return TuningSite::quota_for(level, shape);
+    }
+    static double quota_margin(std::int64_t level, const SiteShape& shape = {})
+    {
+        return TuningSite::quota_margin(level, shape);
+    }
+    static double escape_seconds_for(std::int64_t level, const SiteShape& shape = {})
+    {
+        return TuningSite::escape_seconds_for(level, shape);
+    }
+    static double ramp_z(const SiteShape& shape = {}) { return TuningSite::ramp_z(shape); }
 
     // [SECTION] Crane parts
     static constexpr const auto& PART_IDS = tuning_parts::PART_IDS;
