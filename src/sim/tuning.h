@@ -1,8 +1,11 @@
 // The one read-only source of the game's numbers: shared constants, the column and infill kinds, the fall
-// and blow scales, the thumb trim, cascade salvage, and the crane parts' tables, ball look and price ladder.
+// and blow scales, the thumb trim, cascade salvage, the job tables and building geometry, and the crane
+// parts' tables, ball look and price ladder.
 #pragma once
 
+#include "sim/building_spec.h"
 #include "sim/pendulum_constants.h"
+#include "sim/tuning_jobs.h"
 #include "sim/tuning_parts.h"
 #include "sim/tuning_site.h"
 
@@ -60,6 +63,42 @@ class Tuning
     static constexpr double FALL_TOPPLE_SECONDS = 2.6;
     static constexpr double LEAN_TILT_DEG = 3.0;   // drawn tilt per unit of lean
     static constexpr double NEIGHBOUR_WIDTH = 8.0; // m, width of each neighbour's house lot
+
+    // [SECTION] Job tables and building geometry
+    static constexpr std::int64_t JOBS_PER_DISTRICT = TuningJobs::JOBS_PER_DISTRICT;
+    static constexpr std::int64_t DISTRICTS = TuningJobs::DISTRICTS;
+    static constexpr std::int64_t JOB_FEE = TuningJobs::JOB_FEE;
+    static constexpr double NEIGHBOUR_DOCK = TuningJobs::NEIGHBOUR_DOCK;
+    static constexpr const auto& SWING_PLANNER = TuningJobs::SWING_PLANNER;
+    static constexpr double SWING_MARGIN = TuningJobs::SWING_MARGIN;
+    static constexpr const auto& DISTRICT_CABLE = TuningJobs::DISTRICT_CABLE;
+    static constexpr const auto& DISTRICT_NAMES = TuningJobs::DISTRICT_NAMES;
+    static constexpr const auto& DISTRICT_GATE = TuningJobs::DISTRICT_GATE;
+    static constexpr std::int64_t LOOK_SHOP = TuningJobs::LOOK_SHOP;
+    static constexpr std::int64_t LOOK_OFFICE = TuningJobs::LOOK_OFFICE;
+    static constexpr std::int64_t LOOK_HOUSE = TuningJobs::LOOK_HOUSE;
+    static constexpr std::int64_t LOOKS = TuningJobs::LOOKS;
+    static constexpr double STOREY = TuningJobs::STOREY;
+    static constexpr double PARAPET = TuningJobs::PARAPET;
+    static constexpr double COLUMN_BAY = TuningJobs::COLUMN_BAY;
+    static constexpr double EAVE = TuningJobs::EAVE;
+    static constexpr double ROW_GAP_FIRST = TuningJobs::ROW_GAP_FIRST;
+    static constexpr double ROW_GAP_LAST = TuningJobs::ROW_GAP_LAST;
+    static constexpr double DEPTH_BASE = TuningJobs::DEPTH_BASE;
+    static constexpr double DEPTH_PER_FLOOR = TuningJobs::DEPTH_PER_FLOOR;
+    static constexpr double LOT_FRONT = TuningJobs::LOT_FRONT;
+    static constexpr double LOT_BACK_SPARE = TuningJobs::LOT_BACK_SPARE;
+    static constexpr double CRANE_HALF_WIDTH = TuningJobs::CRANE_HALF_WIDTH;
+    static constexpr double CRANE_LENGTH = TuningJobs::CRANE_LENGTH;
+
+    static std::int64_t district_of(std::int64_t job) { return TuningJobs::district_of(job); }
+    static std::int64_t floors_for(std::int64_t job) { return TuningJobs::floors_for(job); }
+    static Neighbours neighbours_for(std::int64_t job) { return TuningJobs::neighbours_for(job); }
+    static std::int64_t job_fee_for(std::int64_t job) { return TuningJobs::job_fee_for(job); }
+    static double cable_for(std::int64_t job) { return TuningJobs::cable_for(job); }
+    static std::int64_t swing_mark_for(std::int64_t job) { return TuningJobs::swing_mark_for(job); }
+    static std::int64_t look_for(std::int64_t job) { return TuningJobs::look_for(job); }
+    static BuildingSpec building_for(std::int64_t job) { return TuningJobs::building_for(job); }
 
     // [SECTION] Blow speeds, m/s of the ball's closing speed
     static constexpr double HIT_MIN_SPEED = 3.2;
