@@ -2,6 +2,8 @@
 // contacts with faces and boxes; the draw-home; and the crane's tension, moment, tracks and rocking.
 #include "sim/haul_pendulum.h"
 
+#include "sim/sim_log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -77,6 +79,11 @@ void HaulPendulum::hold(double amount)
         holding = true;
         _held_for = 0.0;
     }
+    if (std::isnan(amount))
+    {
+        SimLog::error(
+            "HaulPendulum::hold got a haul that is not a number; the line is held without pulling.");
+    }
     haul = clamp_share(amount);
     if (haul > 0.0)
     {
@@ -120,6 +127,10 @@ void HaulPendulum::advance(double dt)
     // Also refuses NaN; +inf is cut like any long frame.
     if (!(dt > 0.0))
     {
+        if (std::isnan(dt))
+        {
+            SimLog::error("HaulPendulum::advance got a step that is not a number; the ball stays as it was.");
+        }
         return;
     }
     dt = std::min(dt, MAX_DT);
