@@ -1364,21 +1364,49 @@ TEST(HaulPendulum, OwnListenerFollowsAMovedPendulum)
 
 TEST(HaulPendulum, SignalsOfOneSubStepComeInOrder)
 {
-    // The jib stop on the crane's side, a face the ball already stands at, and tracks that lift at once.
-    HaulPendulum p = bare();
-    p.counterweight = -1e9;
-    p.theta = -74.99 * DEG;
-    p.omega = -1.5;
-    p.faces = {Face{p.length * std::sin(-HaulPendulum::JIB_STOP_DEG * DEG), 1e12, 2, false}};
-    Recorder rec(p, true);
-    p.advance(HaulPendulum::SUBSTEP);
-    ASSERT_EQ(rec.events.size(), 3U);
-    EXPECT_EQ(rec.events[0].name, "clanged");
-    EXPECT_EQ(rec.events[1].name, "knocked");
-    EXPECT_EQ(rec.events[2].name, "tracks_changed");
-    EXPECT_TRUE(rec.events[2].flag);
-    EXPECT_NEAR(rec.events[0].speed, 1.5 * p.length, 0.05 * 1.5 * p.length);
-    EXPECT_EQ(p.clangs, 1);
+    // The jib stop, then what the ball meets, then tracks that lift at once, all in one sub-step.
+    {
+        // A face on the crane's side that the ball stands at when the stop puts it back.
+        HaulPendulum p = bare();
+        p.counterweight = -1e9;
+        p.theta = -74.99 * DEG;
+        p.omega = -1.5;
+        p.faces = {Face{p.length * std::sin(-HaulPendulum::JIB_STOP_DEG * DEG), 1e12, 2, false}};
+        Recorder rec(p, true);
+        p.advance(HaulPendulum::SUBSTEP);
+        ASSERT_EQ(rec.events.size(), 3U);
+        EXPECT_EQ(rec.events[0].name, "clanged");
+        EXPECT_EQ(rec.events[1].name, "knocked");
+        EXPECT_EQ(rec.events[2].name, "tracks_changed");
+        EXPECT_TRUE(rec.events[2].flag);
+        EXPECT_NEAR(rec.events[0].speed, 1.5 * p.length, 0.05 * 1.5 * p.length);
+        EXPECT_EQ(p.clangs, 1);
+    }
+    {
+        // Out at the stop and bounced back down, through a thin weak slab onto a strong block below it.
+        HaulPendulum p = bare();
+        p.solid_world = true;
+        p.counterweight = -1e9;
+        p.theta = 74.99 * DEG;
+        p.omega = 3.0;
+        const double reach = HaulPendulum::TIP_REACH + p.length * std::sin(HaulPendulum::JIB_STOP_DEG * DEG);
+        const double height = p.tip_height - p.length * std::cos(HaulPendulum::JIB_STOP_DEG * DEG);
+        p.solids = {Box{{-1.0, reach - 1.0, height - 0.6}, {1.0, reach + 1.0, height - 0.25}, 1e12, 6, false},
+                    Box{{-1.0, reach - 1.0, height - 0.25}, {1.0, reach + 1.0, height - 0.2}, 10.0, 5, true}};
+        Recorder rec(p, true);
+        p.advance(HaulPendulum::SUBSTEP);
+        ASSERT_EQ(rec.events.size(), 4U);
+        EXPECT_EQ(rec.events[0].name, "clanged");
+        EXPECT_EQ(rec.events[1].name, "struck");
+        EXPECT_EQ(rec.events[1].id, 5);
+        EXPECT_TRUE(rec.events[1].flag);
+        EXPECT_EQ(rec.events[2].id, 6);
+        EXPECT_EQ(rec.events[3].name, "tracks_changed");
+        for (const Recorder::Event& e : rec.events)
+        {
+            EXPECT_EQ(e.time, rec.events[0].time);
+        }
+    }
 }
 
 TEST(HaulPendulum, JibStopBouncesTheBallBack)
