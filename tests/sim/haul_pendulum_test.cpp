@@ -197,6 +197,7 @@ TEST(HaulPendulum, FrameIsCutIntoSubStepsOfAtMostOneFourHundredEightiethSecond)
         {"two sub-steps", 1.0 / 240.0, 2},
         {"a hundredth", 0.01, 5},
         {"sixty per second", 1.0 / 60.0, 8},
+        {"sixty per second from a float clock", static_cast<double>(1.0F / 60.0F), 8},
         {"thirty per second", 1.0 / 30.0, 16},
         {"the cap", 0.05, 24},
         {"a second, cut", 1.0, 24},
@@ -208,9 +209,12 @@ TEST(HaulPendulum, FrameIsCutIntoSubStepsOfAtMostOneFourHundredEightiethSecond)
         // Above the alarm speed for the whole frame, so every sub-step counts one alarm.
         HaulPendulum p = bare();
         p.omega = 4.0;
+        p.slew_accel = 2.0;
         p.advance(c.dt);
         EXPECT_EQ(p.alarms, c.substeps);
         EXPECT_NEAR(p.time, std::min(c.dt, HaulPendulum::MAX_DT), 1e-15);
+        // The slew rate ramps across the frame.
+        EXPECT_NEAR(p.slew_rate, 2.0 * std::min(c.dt, HaulPendulum::MAX_DT), 1e-12);
     }
 }
 
@@ -1074,6 +1078,42 @@ TEST(HaulPendulum, BlowsAreAccountedInJoules)
     }
 }
 
+TEST(HaulPendulum, BlowBreaksOnlyWithMoreEnergyThanTheStrengthLeft)
+{
+    for (bool solid : {false, true})
+    {
+        SCOPED_TRACE(solid ? "box" : "face");
+        // The blow's speed does not depend on the strength, so a first run finds its energy exactly.
+        const auto blow = [solid](double strength)
+        {
+            HaulPendulum p = bare();
+            p.solid_world = solid;
+            p.omega = 2.5;
+            if (solid)
+            {
+                p.solids = {wall_ahead(0.8, strength, 3)};
+            }
+            else
+            {
+                p.faces = {Face{0.5, strength, 3}};
+            }
+            Recorder rec(p);
+            run(p, 1.0);
+            EXPECT_FALSE(rec.events.empty());
+            return rec.events.empty() ? Recorder::Event{} : rec.events.front();
+        };
+        const Recorder::Event probe = blow(1e12);
+        ASSERT_EQ(probe.name, "struck");
+        const double ke = 0.5 * HaulPendulum::BALL_MASS * probe.speed * probe.speed;
+        const Recorder::Event equal = blow(ke);
+        EXPECT_EQ(equal.speed, probe.speed);
+        EXPECT_FALSE(equal.flag);
+        const Recorder::Event under = blow(std::nextafter(ke, 0.0));
+        EXPECT_TRUE(under.flag);
+        EXPECT_EQ(under.damage, std::nextafter(ke, 0.0));
+    }
+}
+
 TEST(HaulPendulum, FaceRecordDefaultsToIdZeroAndHard)
 {
     const Face f{1.0, 100.0};
@@ -1301,6 +1341,31 @@ TEST(HaulPendulum, BallInsideABoxLeavesByTheNearestFace)
         // Leaving the box is no blow; a ball already falling may knock its floor or roof.
         EXPECT_EQ(rec.count("struck"), 0);
     }
+}
+
+TEST(HaulPendulum, BallDrawnHomePassesThroughBoxes)
+{
+    // A box between the ball, swinging out, and its rest 55 degrees back.
+    HaulPendulum p = bare();
+    p.solid_world = true;
+    p.rest = -HaulPendulum::REST_DEG * DEG;
+    p.theta = 0.3;
+    p.omega = 0.5;
+    const Box block{{-1.0, 4.0, 0.0}, {1.0, 6.5, 1.7}, 5000.0, 8, false};
+    p.solids = {block};
+    p.locking = true;
+    Recorder rec(p);
+    double deepest = 0.0;
+    while (!p.locked && p.time < 3.0)
+    {
+        p.advance(FRAME);
+        deepest = std::max(deepest, depth_into(p, block));
+    }
+    EXPECT_TRUE(p.locked);
+    EXPECT_GT(deepest, 0.0);
+    EXPECT_TRUE(rec.events.empty());
+    ASSERT_EQ(p.solids.size(), 1U);
+    EXPECT_EQ(p.solids.front(), block);
 }
 
 TEST(HaulPendulum, BrokenBoxLeavesTheListBeforeListenersHearOfIt)
