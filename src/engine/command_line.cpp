@@ -34,7 +34,8 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args)
 {
     CommandLineResult r;
     EngineOptions& o = r.options;
-    auto fail = [&r](std::string message) {
+    auto fail = [&r](std::string message)
+    {
         r.ok = false;
         r.error = std::move(message);
         return r;
@@ -44,7 +45,8 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args)
         const std::string_view arg = args[i];
         if (arg == "--")
         {
-            o.user_args.insert(o.user_args.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            o.user_args.insert(o.user_args.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                               args.end());
             break;
         }
         if (!arg.starts_with("--"))
@@ -69,8 +71,9 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args)
             const auto frames = whole_number(*n);
             if (!frames || *frames < 0)
             {
-                return fail("--quit-after needs a whole number of frames, 0 or more (as in --quit-after=120); got '" +
-                            std::string(*n) + "'.");
+                return fail(
+                    "--quit-after needs a whole number of frames, 0 or more (as in --quit-after=120); got '" +
+                    std::string(*n) + "'.");
             }
             o.quit_after = *frames;
         }
@@ -80,7 +83,8 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args)
             const std::filesystem::path p(*dir);
             if (!std::filesystem::is_directory(p, ec))
             {
-                return fail("--user-dir=" + std::string(*dir) + " is not an existing folder; make it first or name another.");
+                return fail("--user-dir=" + std::string(*dir) +
+                            " is not an existing folder; make it first or name another.");
             }
             o.user_dir = std::filesystem::canonical(p, ec);
             if (ec)
@@ -105,8 +109,9 @@ CommandLineResult CommandLine::parse(const std::vector<std::string>& args)
             const auto h = x == std::string_view::npos ? std::nullopt : whole_number(size->substr(x + 1));
             if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
             {
-                return fail("--window-size needs WIDTHxHEIGHT in pixels (as in --window-size=540x1170); got '" +
-                            std::string(*size) + "'.");
+                return fail(
+                    "--window-size needs WIDTHxHEIGHT in pixels (as in --window-size=540x1170); got '" +
+                    std::string(*size) + "'.");
             }
             o.window_size = glm::ivec2(static_cast<int>(*w), static_cast<int>(*h));
         }

@@ -13,14 +13,14 @@ namespace razebrook
 
 struct EngineOptions
 {
-    bool headless = false;                    // --headless: no window, the null renderer, no audio device
-    bool fixed_step = false;                  // --fixed-step: every frame is one 1/60 s physics step
-    std::optional<std::int64_t> quit_after;   // --quit-after=N: quit with 0 after N frames
+    bool headless = false;                  // --headless: no window, the null renderer, no audio device
+    bool fixed_step = false;                // --fixed-step: every frame is one 1/60 s physics step
+    std::optional<std::int64_t> quit_after; // --quit-after=N: quit with 0 after N frames
     std::optional<std::filesystem::path> user_dir;    // --user-dir=DIR: an existing folder, canonical
     std::optional<std::filesystem::path> project_dir; // --project-dir=DIR: an existing folder
-    glm::ivec2 window_size{540, 1170};        // --window-size=WxH
-    bool help = false;                        // --help
-    std::vector<std::string> user_args;       // everything behind "--", and bare words
+    glm::ivec2 window_size{540, 1170};                // --window-size=WxH
+    bool help = false;                                // --help
+    std::vector<std::string> user_args;               // everything behind "--", and bare words
 
     bool operator==(const EngineOptions&) const = default;
 };

@@ -74,17 +74,18 @@ ConstantsFile ConstantsFile::parse(std::string_view text, std::string_view sourc
         const std::string_view name = eq == std::string_view::npos ? line : trim(line.substr(0, eq));
         if (eq == std::string_view::npos || !is_name(name))
         {
-            Log::error(format_text("%.*s line %d is not NAME = value; it is skipped.", static_cast<int>(source_name.size()),
-                                   source_name.data(), line_no));
+            Log::error(format_text("%.*s line %d is not NAME = value; it is skipped.",
+                                   static_cast<int>(source_name.size()), source_name.data(), line_no));
             continue;
         }
         JsonRead value = JsonText::parse(trim(line.substr(eq + 1)), JsonKind::ANY);
         if (!value.ok())
         {
-            Log::error(format_text("%.*s line %d: the value of %.*s is not a text, number, true, false or list; "
-                                   "it is skipped.",
-                                   static_cast<int>(source_name.size()), source_name.data(), line_no,
-                                   static_cast<int>(name.size()), name.data()));
+            Log::error(
+                format_text("%.*s line %d: the value of %.*s is not a text, number, true, false or list; "
+                            "it is skipped.",
+                            static_cast<int>(source_name.size()), source_name.data(), line_no,
+                            static_cast<int>(name.size()), name.data()));
             continue;
         }
         out._values[std::string(name)] = std::move(value.value);

@@ -296,10 +296,13 @@ bool CrashHandler::install(const std::filesystem::path& side_file)
     alt.ss_sp = g_alt_stack;
     alt.ss_size = sizeof g_alt_stack;
     ::sigaltstack(&alt, nullptr);
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = razebrook_crash_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(static_cast<unsigned>(SA_ONSTACK) | static_cast<unsigned>(SA_RESETHAND));
+    action.sa_flags =
+        static_cast<int>(static_cast<unsigned>(SA_ONSTACK) | static_cast<unsigned>(SA_RESETHAND));
     for (int s : CRASH_SIGNALS)
     {
         ::sigaction(s, &action, nullptr);
@@ -317,7 +320,9 @@ void CrashHandler::uninstall()
     {
         return;
     }
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int s : CRASH_SIGNALS)
@@ -353,7 +358,8 @@ void CrashHandler::write_side_file(int signal, std::string_view reason)
     write_side(signal, reason.data(), reason.size());
 }
 
-std::optional<CrashRecord> CrashHandler::collect(const std::filesystem::path& side_file, bool symbolise_frames)
+std::optional<CrashRecord> CrashHandler::collect(const std::filesystem::path& side_file,
+                                                 bool symbolise_frames)
 {
     std::error_code ec;
     if (!std::filesystem::exists(side_file, ec))
@@ -365,10 +371,10 @@ std::optional<CrashRecord> CrashHandler::collect(const std::filesystem::path& si
     std::string word;
     CrashRecord record;
     std::string modules;
-    const bool ok = in && std::getline(in, magic) && magic == "razebrook-crash 1" && (in >> word >> record.signal) &&
-                    word == "signal" && in.get() == '\n' && read_block(in, "reason", record.reason) &&
-                    read_block(in, "header", record.header) && read_block(in, "context", record.context) &&
-                    read_block(in, "modules", modules);
+    const bool ok = in && std::getline(in, magic) && magic == "razebrook-crash 1" &&
+                    (in >> word >> record.signal) && word == "signal" && in.get() == '\n' &&
+                    read_block(in, "reason", record.reason) && read_block(in, "header", record.header) &&
+                    read_block(in, "context", record.context) && read_block(in, "modules", modules);
     std::vector<Module> table;
     std::istringstream mods(modules);
     for (std::string line; std::getline(mods, line);)
@@ -401,7 +407,8 @@ std::optional<CrashRecord> CrashHandler::collect(const std::filesystem::path& si
     std::filesystem::remove(side_file, ec);
     if (!ok)
     {
-        Log::error("A crash side file was found but could not be read; it was removed: " + side_file.string());
+        Log::error("A crash side file was found but could not be read; it was removed: " +
+                   side_file.string());
         return std::nullopt;
     }
     // The first frames are the handler itself and the signal trampoline; the crash site follows them.

@@ -18,9 +18,9 @@ namespace razebrook
 struct CrashFrame
 {
     std::uint64_t address = 0;
-    std::string module;      // the executable or library it lies in, "" when unknown
+    std::string module;       // the executable or library it lies in, "" when unknown
     std::uint64_t offset = 0; // the address inside that module
-    std::string function;    // "" when not symbolised
+    std::string function;     // "" when not symbolised
     std::string source;
     int line = 0;
 
@@ -29,10 +29,10 @@ struct CrashFrame
 
 struct CrashRecord
 {
-    int signal = 0;          // the signal that killed the run; 0 for std::terminate
-    std::string reason;      // "SIGSEGV", "std::terminate: ...", ...
-    std::string header;      // what the game formatted beforehand (build line, device)
-    std::string context;     // the game's context text at the crash
+    int signal = 0;      // the signal that killed the run; 0 for std::terminate
+    std::string reason;  // "SIGSEGV", "std::terminate: ...", ...
+    std::string header;  // what the game formatted beforehand (build line, device)
+    std::string context; // the game's context text at the crash
     std::vector<CrashFrame> frames;
 
     bool operator==(const CrashRecord&) const = default;
@@ -63,7 +63,8 @@ class CrashHandler
 
     // Reads and deletes a side file left by a crashed run; nullopt when there is none or it is unreadable.
     // With `symbolise`, each frame gets its function and source line from the module's debug data.
-    [[nodiscard]] static std::optional<CrashRecord> collect(const std::filesystem::path& side_file, bool symbolise);
+    [[nodiscard]] static std::optional<CrashRecord> collect(const std::filesystem::path& side_file,
+                                                            bool symbolise);
 };
 
 } // namespace razebrook

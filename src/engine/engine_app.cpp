@@ -154,8 +154,9 @@ class SdlPlatform
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        _window = SDL_CreateWindow("razebrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        _window =
+            SDL_CreateWindow("razebrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (_window == nullptr)
         {
             error = SDL_GetError();
@@ -251,23 +252,24 @@ class SdlPlatform
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                root.push_input(InputEvent::mouse_button(button_from_sdl(e.button.button),
-                                                         glm::vec2(e.button.x, e.button.y) * pixel_ratio(root),
-                                                         e.type == SDL_MOUSEBUTTONDOWN));
+                root.push_input(InputEvent::mouse_button(
+                    button_from_sdl(e.button.button), glm::vec2(e.button.x, e.button.y) * pixel_ratio(root),
+                    e.type == SDL_MOUSEBUTTONDOWN));
                 break;
             case SDL_MOUSEMOTION:
-                root.push_input(InputEvent::mouse_motion(glm::vec2(e.motion.x, e.motion.y) * pixel_ratio(root),
-                                                         glm::vec2(e.motion.xrel, e.motion.yrel) * pixel_ratio(root),
-                                                         mask_from_sdl(e.motion.state)));
+                root.push_input(
+                    InputEvent::mouse_motion(glm::vec2(e.motion.x, e.motion.y) * pixel_ratio(root),
+                                             glm::vec2(e.motion.xrel, e.motion.yrel) * pixel_ratio(root),
+                                             mask_from_sdl(e.motion.state)));
                 break;
             case SDL_MOUSEWHEEL:
             {
                 int x = 0;
                 int y = 0;
                 SDL_GetMouseState(&x, &y);
-                root.push_input(InputEvent::mouse_wheel(glm::vec2(x, y) * pixel_ratio(root),
-                                                        glm::vec2(static_cast<float>(e.wheel.x),
-                                                                  static_cast<float>(e.wheel.y))));
+                root.push_input(InputEvent::mouse_wheel(
+                    glm::vec2(x, y) * pixel_ratio(root),
+                    glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y))));
                 break;
             }
             case SDL_KEYDOWN:
@@ -275,7 +277,8 @@ class SdlPlatform
             {
                 const Uint16 mod = e.key.keysym.mod;
                 KeyMods mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
-                InputEvent k = InputEvent::key_event(key_from_sdl(e.key.keysym.sym), e.type == SDL_KEYDOWN, mods);
+                InputEvent k =
+                    InputEvent::key_event(key_from_sdl(e.key.keysym.sym), e.type == SDL_KEYDOWN, mods);
                 k.echo = e.key.repeat != 0;
                 root.push_input(k);
                 // The phone's back key is the back request as well as the cancel action.
@@ -310,13 +313,15 @@ class SdlPlatform
 void render_all(Renderer& renderer, SceneTree& tree)
 {
     std::vector<Viewport*> viewports;
-    tree.root()->walk([&viewports](Node& n) {
-        if (auto* vp = dynamic_cast<Viewport*>(&n))
+    tree.root()->walk(
+        [&viewports](Node& n)
         {
-            viewports.push_back(vp);
-        }
-        return true;
-    });
+            if (auto* vp = dynamic_cast<Viewport*>(&n))
+            {
+                viewports.push_back(vp);
+            }
+            return true;
+        });
     // Nested viewports first, so the window could show their pictures.
     for (auto it = viewports.rbegin(); it != viewports.rend(); ++it)
     {
@@ -376,11 +381,17 @@ int EngineApp::run(const std::string& program, const std::vector<std::string>& a
     CrashHandler::install(side_file);
 
     g_close_signal = 0;
-    struct sigaction close_action{};
+    struct sigaction close_action
+    {
+    };
     close_action.sa_handler = razebrook_close_signal;
     sigemptyset(&close_action.sa_mask);
-    struct sigaction old_term{};
-    struct sigaction old_int{};
+    struct sigaction old_term
+    {
+    };
+    struct sigaction old_int
+    {
+    };
     sigaction(SIGTERM, &close_action, &old_term);
     sigaction(SIGINT, &close_action, &old_int);
 
@@ -399,8 +410,9 @@ int EngineApp::run(const std::string& program, const std::vector<std::string>& a
         std::string error;
         if (!platform->open(options.window_size, error))
         {
-            Log::error(program + ": cannot open a window with a GL ES 3.0 context (" + error +
-                       "). Run with --headless, or set SDL_VIDEODRIVER=offscreen for a context without a display.");
+            Log::error(
+                program + ": cannot open a window with a GL ES 3.0 context (" + error +
+                "). Run with --headless, or set SDL_VIDEODRIVER=offscreen for a context without a display.");
             CrashHandler::uninstall();
             sigaction(SIGTERM, &old_term, nullptr);
             sigaction(SIGINT, &old_int, nullptr);

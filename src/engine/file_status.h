@@ -4,8 +4,7 @@
 namespace razebrook
 {
 
-enum class [[nodiscard]] FileStatus
-{
+enum class [[nodiscard]] FileStatus{
     OK,
     MISSING,    // nothing at the path
     UNREADABLE, // there, but it could not be read

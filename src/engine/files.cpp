@@ -106,7 +106,8 @@ fs::path Files::user_dir()
         fs::create_directories(dir, ec);
         if (ec)
         {
-            Log::error("The per-user folder " + dir.string() + " could not be made; saves will fail until it can.");
+            Log::error("The per-user folder " + dir.string() +
+                       " could not be made; saves will fail until it can.");
         }
         roots().user = dir;
     }

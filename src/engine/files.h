@@ -34,7 +34,8 @@ class Files
     // The project folder (default: the working directory at first use).
     static void set_project_root(const std::filesystem::path& root);
     [[nodiscard]] static std::filesystem::path project_root();
-    // The per-user folder: must be an existing directory; it is made canonical. False and no change otherwise.
+    // The per-user folder: must be an existing directory; it is made canonical. False and no change
+    // otherwise.
     [[nodiscard]] static bool set_user_dir(const std::filesystem::path& dir);
     // Default: $XDG_DATA_HOME/razebrook, else ~/.local/share/razebrook, made when first needed.
     [[nodiscard]] static std::filesystem::path user_dir();
@@ -59,7 +60,8 @@ class Files
     static FileStatus remove_tree(std::string_view path);
     // Names in a folder, sorted; folders end with '/'.
     [[nodiscard]] static std::vector<std::string> list_dir(std::string_view path);
-    // Every file under a project folder as "project://..." paths, sorted, hidden entries and build folders left out.
+    // Every file under a project folder as "project://..." paths, sorted, hidden entries and build folders
+    // left out.
     [[nodiscard]] static std::vector<std::string> list_project_files(std::string_view dir = PROJECT_SCHEME);
 };
 

@@ -69,18 +69,24 @@ InputEvent InputEvent::key_event(Key key, bool pressed, KeyMods mods)
 
 bool InputEvent::is_action(Action action) const { return InputMap::matches(*this, action); }
 
-bool InputEvent::is_action_pressed(Action action) const { return pressed && InputMap::matches(*this, action); }
+bool InputEvent::is_action_pressed(Action action) const
+{
+    return pressed && InputMap::matches(*this, action);
+}
 
-bool InputEvent::is_action_released(Action action) const { return !pressed && InputMap::matches(*this, action); }
+bool InputEvent::is_action_released(Action action) const
+{
+    return !pressed && InputMap::matches(*this, action);
+}
 
 namespace
 {
 std::vector<InputMap::Binding> default_bindings()
 {
     return {
-        {Action::CANCEL, Key::ESCAPE, false}, {Action::CANCEL, Key::BACK, false},
-        {Action::UP, Key::UP, false},         {Action::DOWN, Key::DOWN, false},
-        {Action::LEFT, Key::LEFT, false},     {Action::RIGHT, Key::RIGHT, false},
+        {Action::CANCEL, Key::ESCAPE, false},  {Action::CANCEL, Key::BACK, false},
+        {Action::UP, Key::UP, false},          {Action::DOWN, Key::DOWN, false},
+        {Action::LEFT, Key::LEFT, false},      {Action::RIGHT, Key::RIGHT, false},
         {Action::FOCUS_NEXT, Key::TAB, false}, {Action::FOCUS_PREV, Key::TAB, true},
     };
 }

@@ -88,24 +88,25 @@ struct InputEvent
     static constexpr int MOUSE_POINTER = -1; // pointer id of the mouse; fingers use their index
 
     InputKind kind = InputKind::TOUCH;
-    int index = 0;               // finger index of TOUCH and DRAG (0 for the first finger down)
-    bool pressed = false;        // TOUCH, MOUSE_BUTTON, KEY
-    glm::vec2 position{0.0F};    // where, in the coordinates of whoever receives the event
-    glm::vec2 relative{0.0F};    // movement since the last event of that pointer (DRAG, MOUSE_MOTION)
-    glm::vec2 wheel{0.0F};       // MOUSE_WHEEL: steps, +y away from the user
+    int index = 0;            // finger index of TOUCH and DRAG (0 for the first finger down)
+    bool pressed = false;     // TOUCH, MOUSE_BUTTON, KEY
+    glm::vec2 position{0.0F}; // where, in the coordinates of whoever receives the event
+    glm::vec2 relative{0.0F}; // movement since the last event of that pointer (DRAG, MOUSE_MOTION)
+    glm::vec2 wheel{0.0F};    // MOUSE_WHEEL: steps, +y away from the user
     MouseButton button = MouseButton::NONE;
     std::uint32_t button_mask = 0; // MOUSE_MOTION: buttons held, bit (button - 1)
     Key key = Key::UNKNOWN;
     KeyMods mods;
-    bool echo = false;       // KEY: repeated while held
-    bool emulated = false;   // made by touch-from-mouse or mouse-from-touch emulation
-    bool handled = false;    // set by a stage that consumed the event
+    bool echo = false;               // KEY: repeated while held
+    bool emulated = false;           // made by touch-from-mouse or mouse-from-touch emulation
+    bool handled = false;            // set by a stage that consumed the event
     glm::vec2 canvas_position{0.0F}; // the position on the viewport's canvas, kept as the event travels
 
     [[nodiscard]] static InputEvent touch(int index, glm::vec2 position, bool pressed);
     [[nodiscard]] static InputEvent drag(int index, glm::vec2 position, glm::vec2 relative);
     [[nodiscard]] static InputEvent mouse_button(MouseButton button, glm::vec2 position, bool pressed);
-    [[nodiscard]] static InputEvent mouse_motion(glm::vec2 position, glm::vec2 relative, std::uint32_t mask = 0);
+    [[nodiscard]] static InputEvent mouse_motion(glm::vec2 position, glm::vec2 relative,
+                                                 std::uint32_t mask = 0);
     [[nodiscard]] static InputEvent mouse_wheel(glm::vec2 position, glm::vec2 steps);
     [[nodiscard]] static InputEvent key_event(Key key, bool pressed, KeyMods mods = {});
 
@@ -113,7 +114,8 @@ struct InputEvent
     [[nodiscard]] bool is_touch() const { return kind == InputKind::TOUCH || kind == InputKind::DRAG; }
     [[nodiscard]] bool is_mouse() const
     {
-        return kind == InputKind::MOUSE_BUTTON || kind == InputKind::MOUSE_MOTION || kind == InputKind::MOUSE_WHEEL;
+        return kind == InputKind::MOUSE_BUTTON || kind == InputKind::MOUSE_MOTION ||
+               kind == InputKind::MOUSE_WHEEL;
     }
     // A press of a pointer: a finger down or a mouse button down.
     [[nodiscard]] bool is_press() const

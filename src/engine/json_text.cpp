@@ -36,7 +36,8 @@ std::string quoted(const std::string& text)
 template <typename Json> void write_value(const Json& value, int indent, int depth, std::string& out)
 {
     const bool pretty = indent >= 0;
-    auto newline = [&](int level) {
+    auto newline = [&](int level)
+    {
         if (pretty)
         {
             out += '\n';

@@ -67,10 +67,11 @@ void Node::set_name(std::string name)
 
 std::string Node::unique_child_name(const std::string& wanted, const Node* except) const
 {
-    auto taken = [this, except](const std::string& candidate) {
-        return std::any_of(_children.begin(), _children.end(), [&](const std::unique_ptr<Node>& c) {
-            return c.get() != except && c->_name == candidate;
-        });
+    auto taken = [this, except](const std::string& candidate)
+    {
+        return std::any_of(_children.begin(), _children.end(),
+                           [&](const std::unique_ptr<Node>& c)
+                           { return c.get() != except && c->_name == candidate; });
     };
     if (!taken(wanted))
     {
@@ -151,7 +152,10 @@ void Node::move_child(Node* child, std::size_t index)
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
 }
 
-Node* Node::child(std::size_t index) const { return index < _children.size() ? _children[index].get() : nullptr; }
+Node* Node::child(std::size_t index) const
+{
+    return index < _children.size() ? _children[index].get() : nullptr;
+}
 
 std::size_t Node::index_in_parent() const
 {
@@ -278,7 +282,8 @@ void Node::queue_free()
     SceneTree* tree = _tree != nullptr ? _tree : SceneTree::current();
     if (tree == nullptr)
     {
-        Log::error("queue_free on '" + _name + "' with no scene tree running: the node stays until its owner drops it.");
+        Log::error("queue_free on '" + _name +
+                   "' with no scene tree running: the node stays until its owner drops it.");
         return;
     }
     _queued_free = true;

@@ -83,10 +83,12 @@ class Node
     template <typename T> T* find_first()
     {
         T* found = nullptr;
-        walk([&found](Node& node) {
-            found = dynamic_cast<T*>(&node);
-            return found == nullptr;
-        });
+        walk(
+            [&found](Node& node)
+            {
+                found = dynamic_cast<T*>(&node);
+                return found == nullptr;
+            });
         return found;
     }
 

@@ -130,7 +130,8 @@ void Os::set_device_model(std::optional<std::string> model) { state().model = st
 std::int64_t Os::ticks_usec()
 {
     static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 std::int64_t Os::ticks_msec() { return ticks_usec() / 1000; }
@@ -222,10 +223,10 @@ CommandResult Os::run(const std::vector<std::string>& argv)
 
 bool Os::open_link(std::string_view url)
 {
-    const bool known = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
-    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
-    });
+    const bool known =
+        url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+    const bool clean = std::none_of(
+        url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
     if (!known || !clean || url.size() > 2048)
     {
         Log::error("OS: refused to open a link that is not a plain http, https or mailto address.");

@@ -19,7 +19,8 @@ struct Rect2
     // Left and top edges inside, right and bottom edges outside.
     [[nodiscard]] bool has_point(glm::vec2 p) const
     {
-        return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x && p.y < position.y + size.y;
+        return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x &&
+               p.y < position.y + size.y;
     }
     [[nodiscard]] float area() const { return std::max(size.x, 0.0F) * std::max(size.y, 0.0F); }
 };

@@ -9,9 +9,9 @@ namespace razebrook
 
 struct RenderSettings
 {
-    float scale_3d = 1.0F;          // 3D resolution as a share of the viewport's size
-    int msaa_samples = 0;           // 0 for none
-    int shadow_atlas_px = 2048;     // side of the shadow map, 0 for no shadows
+    float scale_3d = 1.0F;      // 3D resolution as a share of the viewport's size
+    int msaa_samples = 0;       // 0 for none
+    int shadow_atlas_px = 2048; // side of the shadow map, 0 for no shadows
     bool measure_render_time = false;
     float clear_color[4] = {0.0F, 0.0F, 0.0F, 1.0F};
 

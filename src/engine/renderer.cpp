@@ -14,7 +14,8 @@ namespace razebrook
 RenderStats Renderer::count(Viewport& viewport)
 {
     RenderStats stats;
-    std::function<void(Node&)> visit = [&](Node& n) {
+    std::function<void(Node&)> visit = [&](Node& n)
+    {
         for (std::size_t i = 0; i < n.child_count(); ++i)
         {
             Node* c = n.child(i);

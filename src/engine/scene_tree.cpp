@@ -52,10 +52,12 @@ std::vector<NodeHandle<Node>> SceneTree::tree_order() const
     std::vector<NodeHandle<Node>> order;
     if (_root && _root->is_inside_tree())
     {
-        _root->walk([&order](Node& n) {
-            order.emplace_back(&n);
-            return true;
-        });
+        _root->walk(
+            [&order](Node& n)
+            {
+                order.emplace_back(&n);
+                return true;
+            });
     }
     return order;
 }
@@ -145,13 +147,15 @@ void SceneTree::flush_all_input()
     std::vector<NodeHandle<Viewport>> viewports;
     if (_root)
     {
-        _root->walk([&viewports](Node& n) {
-            if (n.is_viewport())
+        _root->walk(
+            [&viewports](Node& n)
             {
-                viewports.emplace_back(static_cast<Viewport*>(&n));
-            }
-            return true;
-        });
+                if (n.is_viewport())
+                {
+                    viewports.emplace_back(static_cast<Viewport*>(&n));
+                }
+                return true;
+            });
     }
     for (const auto& h : viewports)
     {
@@ -206,7 +210,10 @@ void SceneTree::update_fps()
 
 // [SECTION] Deferred work
 
-void SceneTree::call_deferred(std::function<void()> call) { _deferred.push_back(Deferred{false, {}, std::move(call)}); }
+void SceneTree::call_deferred(std::function<void()> call)
+{
+    _deferred.push_back(Deferred{false, {}, std::move(call)});
+}
 
 void SceneTree::call_deferred(Node* owner, std::function<void()> call)
 {
@@ -270,7 +277,8 @@ void SceneTree::run_deferred_frees()
             Node* parent = n->parent();
             if (parent == nullptr)
             {
-                Log::error("'" + n->name() + "' was queued for freeing but no parent owns it: its owner must drop it.");
+                Log::error("'" + n->name() +
+                           "' was queued for freeing but no parent owns it: its owner must drop it.");
                 continue;
             }
             std::unique_ptr<Node> owned = parent->remove_child(n);
@@ -281,8 +289,8 @@ void SceneTree::run_deferred_frees()
 
 // [SECTION] Timers and tweens
 
-std::shared_ptr<SceneTimer> SceneTree::create_timer(Node* owner, double seconds, std::function<void()> on_timeout,
-                                                    bool physics)
+std::shared_ptr<SceneTimer> SceneTree::create_timer(Node* owner, double seconds,
+                                                    std::function<void()> on_timeout, bool physics)
 {
     auto timer = std::make_shared<SceneTimer>(owner, seconds, std::move(on_timeout), physics);
     if (owner == nullptr)
@@ -418,13 +426,15 @@ std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) const
     std::vector<Node*> members;
     if (_root && _root->is_inside_tree())
     {
-        _root->walk([&](Node& n) {
-            if (n.is_in_group(group))
+        _root->walk(
+            [&](Node& n)
             {
-                members.push_back(&n);
-            }
-            return true;
-        });
+                if (n.is_in_group(group))
+                {
+                    members.push_back(&n);
+                }
+                return true;
+            });
     }
     return members;
 }
@@ -434,14 +444,16 @@ Node* SceneTree::first_in_group(std::string_view group) const
     Node* found = nullptr;
     if (_root && _root->is_inside_tree())
     {
-        _root->walk([&](Node& n) {
-            if (n.is_in_group(group))
+        _root->walk(
+            [&](Node& n)
             {
-                found = &n;
-                return false;
-            }
-            return true;
-        });
+                if (n.is_in_group(group))
+                {
+                    found = &n;
+                    return false;
+                }
+                return true;
+            });
     }
     return found;
 }

@@ -63,7 +63,8 @@ void Tween::add(Track track)
     _next_parallel = false;
 }
 
-Tween& Tween::tween_value(double from, double to, double seconds, Ease curve, std::function<void(double)> apply)
+Tween& Tween::tween_value(double from, double to, double seconds, Ease curve,
+                          std::function<void(double)> apply)
 {
     Track t;
     t.from = from;
@@ -122,7 +123,8 @@ bool Tween::run_group()
         {
             const double share = track.seconds <= 0.0 ? 1.0 : std::min(_elapsed / track.seconds, 1.0);
             track.done = share >= 1.0;
-            track.apply(track.done ? track.to : track.from + (track.to - track.from) * ease(track.curve, share));
+            track.apply(track.done ? track.to
+                                   : track.from + (track.to - track.from) * ease(track.curve, share));
         }
         else
         {

@@ -16,11 +16,13 @@ namespace razebrook
 
 float Viewport::final_scale() const
 {
-    if (!_content_base || _content_base->x <= 0.0F || _content_base->y <= 0.0F || _size.x <= 0 || _size.y <= 0)
+    if (!_content_base || _content_base->x <= 0.0F || _content_base->y <= 0.0F || _size.x <= 0 ||
+        _size.y <= 0)
     {
         return 1.0F;
     }
-    return std::min(static_cast<float>(_size.x) / _content_base->x, static_cast<float>(_size.y) / _content_base->y);
+    return std::min(static_cast<float>(_size.x) / _content_base->x,
+                    static_cast<float>(_size.y) / _content_base->y);
 }
 
 glm::vec2 Viewport::canvas_offset() const
@@ -41,9 +43,15 @@ Rect2 Viewport::visible_rect() const
     return Rect2{glm::vec2(0.0F), glm::vec2(_size)};
 }
 
-glm::vec2 Viewport::to_canvas(glm::vec2 viewport_px) const { return (viewport_px - canvas_offset()) / final_scale(); }
+glm::vec2 Viewport::to_canvas(glm::vec2 viewport_px) const
+{
+    return (viewport_px - canvas_offset()) / final_scale();
+}
 
-glm::vec2 Viewport::from_canvas(glm::vec2 canvas_px) const { return canvas_px * final_scale() + canvas_offset(); }
+glm::vec2 Viewport::from_canvas(glm::vec2 canvas_px) const
+{
+    return canvas_px * final_scale() + canvas_offset();
+}
 
 // [SECTION] Camera and layers
 
@@ -58,18 +66,20 @@ Camera3D* Viewport::current_camera() const
     }
     // The current camera left: the first camera of this world takes over.
     Camera3D* found = nullptr;
-    const_cast<Viewport*>(this)->walk([&](Node& n) {
-        if (&n != this && n.is_viewport())
+    const_cast<Viewport*>(this)->walk(
+        [&](Node& n)
         {
+            if (&n != this && n.is_viewport())
+            {
+                return true;
+            }
+            if (auto* c = dynamic_cast<Camera3D*>(&n); c != nullptr && owns(c))
+            {
+                found = c;
+                return false;
+            }
             return true;
-        }
-        if (auto* c = dynamic_cast<Camera3D*>(&n); c != nullptr && owns(c))
-        {
-            found = c;
-            return false;
-        }
-        return true;
-    });
+        });
     _camera = NodeHandle<Camera3D>(found);
     return found;
 }
@@ -79,13 +89,15 @@ void Viewport::set_current_camera(Camera3D* camera) { _camera = NodeHandle<Camer
 std::vector<CanvasLayer*> Viewport::canvas_layers()
 {
     std::vector<CanvasLayer*> layers;
-    walk([&](Node& n) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(&n); layer != nullptr && owns(layer))
+    walk(
+        [&](Node& n)
         {
-            layers.push_back(layer);
-        }
-        return true;
-    });
+            if (auto* layer = dynamic_cast<CanvasLayer*>(&n); layer != nullptr && owns(layer))
+            {
+                layers.push_back(layer);
+            }
+            return true;
+        });
     std::stable_sort(layers.begin(), layers.end(),
                      [](const CanvasLayer* a, const CanvasLayer* b) { return a->layer() < b->layer(); });
     return layers;
@@ -182,7 +194,8 @@ std::vector<NodeHandle<Node>> Viewport::input_order()
 {
     // The topmost nodes (later in the tree) hear input first.
     std::vector<NodeHandle<Node>> order;
-    std::function<void(Node&)> collect = [&](Node& n) {
+    std::function<void(Node&)> collect = [&](Node& n)
+    {
         for (std::size_t i = 0; i < n.child_count(); ++i)
         {
             Node* c = n.child(i);
@@ -237,8 +250,8 @@ void Viewport::run_stages(InputEvent& event)
         }
     }
     // Escape left to nobody is the desktop's back button.
-    if (tree != nullptr && event.kind == InputKind::KEY && event.pressed && !event.echo && event.key == Key::ESCAPE &&
-        tree->escape_is_back())
+    if (tree != nullptr && event.kind == InputKind::KEY && event.pressed && !event.echo &&
+        event.key == Key::ESCAPE && tree->escape_is_back())
     {
         tree->notify(Notification::BACK_REQUEST);
     }
@@ -295,7 +308,8 @@ Control* Viewport::control_at(glm::vec2 canvas_point)
         Control* control;
     };
     std::vector<Hit> hits;
-    std::function<void(Node&, int, bool, Rect2)> collect = [&](Node& n, int layer, bool clipped, Rect2 clip) {
+    std::function<void(Node&, int, bool, Rect2)> collect = [&](Node& n, int layer, bool clipped, Rect2 clip)
+    {
         for (std::size_t i = 0; i < n.child_count(); ++i)
         {
             Node* c = n.child(i);
@@ -356,8 +370,9 @@ void Viewport::gui_stage(InputEvent& event)
         return;
     }
     const int pid = event.pointer_id();
-    const bool ends_capture = (event.kind == InputKind::TOUCH && !event.pressed) ||
-                              (event.kind == InputKind::MOUSE_BUTTON && !event.pressed && _mouse_buttons == 0);
+    const bool ends_capture =
+        (event.kind == InputKind::TOUCH && !event.pressed) ||
+        (event.kind == InputKind::MOUSE_BUTTON && !event.pressed && _mouse_buttons == 0);
     if (Control* owner = pointer_owner(pid))
     {
         // A captured pointer goes to its owner wherever it is, until it lets go.

@@ -1,0 +1,228 @@
+// The whole loop: a tiny scene run for a fixed number of frames, headless and with a GL context; bad
+// arguments; quitting with a code; SIGTERM as a close request; a crashed run folded in at the next start.
+#include "engine/camera_3d.h"
+#include "engine/canvas_layer.h"
+#include "engine/control.h"
+#include "engine/engine_app.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/scene_tree.h"
+#include "engine/visual_instance_3d.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace razebrook
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+class Box : public VisualInstance3D
+{
+  public:
+    Box() : VisualInstance3D("Box") {}
+    [[nodiscard]] std::int64_t primitive_count() const override { return 12; }
+};
+
+struct Seen
+{
+    int process = 0;
+    int physics = 0;
+    int exits = 0;
+    int touches = 0;
+    std::vector<Notification> notes;
+    std::int64_t draws = 0;
+    std::string renderer;
+};
+
+class TinyScene : public Node
+{
+  public:
+    TinyScene(Seen* seen, int quit_on_frame, int code, int sigterm_on_frame)
+        : Node("Main"), _seen(seen), _quit_on(quit_on_frame), _code(code), _sigterm_on(sigterm_on_frame)
+    {
+    }
+
+  protected:
+    void on_ready() override
+    {
+        auto* cam = add_child(std::make_unique<Camera3D>("Camera"));
+        cam->set_position({0, 3, 10});
+        cam->look_at({0, 0, 0});
+        for (int i = 0; i < 4; ++i)
+        {
+            add_child(std::make_unique<Box>())->set_position({static_cast<float>(i), 0, 0});
+        }
+        auto* layer = add_child(std::make_unique<CanvasLayer>("Hud", 1));
+        _zone = NodeHandle<Control>(layer->add_child(std::make_unique<Control>("Zone")));
+        _zone->set_size({1080, 2340});
+        keep(_zone->gui_event.connect(
+            [this](InputEvent& e)
+            {
+                if (e.kind == InputKind::TOUCH && !e.emulated)
+                {
+                    ++_seen->touches;
+                }
+            }));
+        viewport()->set_content_scale({Viewport::BASE_WIDTH_PX, Viewport::BASE_HEIGHT_PX});
+    }
+    void process(double) override
+    {
+        ++_seen->process;
+        if (_seen->process == 2)
+        {
+            // A touch injected as the device would send it, in window pixels.
+            const glm::vec2 middle = glm::vec2(viewport()->size()) * 0.5F;
+            viewport()->push_input(InputEvent::touch(0, middle, true));
+            viewport()->push_input(InputEvent::touch(0, middle, false));
+        }
+        if (_seen->process == _quit_on)
+        {
+            tree()->quit(_code);
+        }
+        if (_seen->process == _sigterm_on)
+        {
+            std::raise(SIGTERM);
+        }
+        _seen->draws = viewport()->render_stats().draw_calls;
+        if (Renderer* r = EngineApp::renderer())
+        {
+            _seen->renderer = r->name();
+        }
+    }
+    void physics_process(double) override { ++_seen->physics; }
+    void on_exit_tree() override { ++_seen->exits; }
+    void on_notification(Notification what) override { _seen->notes.push_back(what); }
+
+  private:
+    Seen* _seen;
+    int _quit_on;
+    int _code;
+    int _sigterm_on;
+    NodeHandle<Control> _zone;
+};
+
+class EngineAppRun : public ::testing::Test
+{
+  protected:
+    EngineAppRun()
+    {
+        user = fs::path(RAZEBROOK_BUILD_DIR) / ("app_user_" + std::to_string(::getpid()));
+        fs::remove_all(user);
+        fs::create_directories(user);
+    }
+    ~EngineAppRun() override { fs::remove_all(user); }
+
+    int run(std::vector<std::string> args, int quit_on = -1, int code = 0, int sigterm_on = -1)
+    {
+        args.push_back("--user-dir=" + user.string());
+        return EngineApp::run(
+            "engine_app_test", args,
+            [&](SceneTree& tree, const EngineOptions&)
+            {
+                tree.root()->add_child(std::make_unique<Node>("Ads"));
+                tree.change_main_scene_now(
+                    [&] { return std::make_unique<TinyScene>(&seen, quit_on, code, sigterm_on); });
+                return true;
+            });
+    }
+
+    fs::path user;
+    Seen seen;
+};
+
+TEST_F(EngineAppRun, ATinySceneRunsHeadlessForNFixedFramesAndExitsZero)
+{
+    EXPECT_EQ(run({"--headless", "--fixed-step", "--quit-after=30"}), 0);
+    EXPECT_EQ(seen.process, 30);
+    EXPECT_EQ(seen.physics, 30);
+    EXPECT_EQ(seen.exits, 1);
+    EXPECT_EQ(seen.touches, 2);
+    EXPECT_EQ(seen.renderer, "null");
+    EXPECT_EQ(seen.draws, 4); // the four boxes, counted though nothing is drawn
+}
+
+TEST_F(EngineAppRun, ATinySceneRunsWithAGlContextAndExitsZero)
+{
+    EXPECT_EQ(run({"--fixed-step", "--quit-after=20", "--window-size=270x585"}), 0);
+    EXPECT_EQ(seen.process, 20);
+    EXPECT_EQ(seen.exits, 1);
+    EXPECT_EQ(seen.touches, 2);
+    EXPECT_EQ(seen.renderer, "gl-clear");
+    EXPECT_GE(seen.draws, 4);
+}
+
+TEST_F(EngineAppRun, BadArgumentsEndTheRunWithAClearError)
+{
+    std::vector<std::string> err;
+    Log::set_sink(
+        [&](Log::Stream s, std::string_view line)
+        {
+            if (s == Log::Stream::ERR)
+            {
+                err.emplace_back(line);
+            }
+        });
+    EXPECT_EQ(run({"--headless", "--quit-after=soon"}), EngineApp::EXIT_BAD_ARGUMENTS);
+    Log::set_sink(nullptr);
+    EXPECT_EQ(seen.process, 0);
+    ASSERT_EQ(err.size(), 1U);
+    EXPECT_NE(err[0].find("--quit-after needs a whole number"), std::string::npos);
+}
+
+TEST_F(EngineAppRun, QuittingWithACodeRunsTheExitCallbacksFirst)
+{
+    EXPECT_EQ(run({"--headless", "--fixed-step", "--quit-after=100"}, 5, 7), 7);
+    EXPECT_EQ(seen.process, 5);
+    EXPECT_EQ(seen.exits, 1);
+}
+
+TEST_F(EngineAppRun, SigtermBecomesACloseRequest)
+{
+    EXPECT_EQ(run({"--headless", "--fixed-step", "--quit-after=100"}, -1, 0, 3), 0);
+    EXPECT_LT(seen.process, 10);
+    ASSERT_FALSE(seen.notes.empty());
+    EXPECT_EQ(seen.notes.back(), Notification::CLOSE_REQUEST);
+    EXPECT_EQ(seen.exits, 1);
+}
+
+TEST_F(EngineAppRun, ACrashOfThePreviousRunIsFoldedInAndAnnounced)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        CrashHandler::set_context("screen=game");
+        CrashHandler::install(user / EngineApp::CRASH_SIDE_FILE);
+        std::raise(SIGFPE);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(fs::exists(user / EngineApp::CRASH_SIDE_FILE));
+    std::vector<std::string> err;
+    Log::set_sink(
+        [&](Log::Stream s, std::string_view line)
+        {
+            if (s == Log::Stream::ERR)
+            {
+                err.emplace_back(line);
+            }
+        });
+    EXPECT_EQ(run({"--headless", "--fixed-step", "--quit-after=3"}), 0);
+    Log::set_sink(nullptr);
+    ASSERT_TRUE(EngineApp::previous_crash().has_value());
+    EXPECT_EQ(EngineApp::previous_crash()->signal, SIGFPE);
+    EXPECT_EQ(EngineApp::previous_crash()->context, "screen=game");
+    EXPECT_FALSE(fs::exists(user / EngineApp::CRASH_SIDE_FILE));
+    ASSERT_FALSE(seen.notes.empty());
+    EXPECT_EQ(seen.notes.front(), Notification::CRASH);
+    EXPECT_FALSE(err.empty());
+}
+
+} // namespace
+} // namespace razebrook
