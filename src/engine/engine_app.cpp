@@ -230,12 +230,20 @@ class SdlPlatform
                 break;
             case SDL_FINGERDOWN:
             {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                {
+                    break; // SDL's own touch-from-mouse; the engine emulates by itself
+                }
                 const glm::vec2 at(e.tfinger.x * size.x, e.tfinger.y * size.y);
                 root.push_input(InputEvent::touch(_fingers.press(e.tfinger.fingerId, at), at, true));
                 break;
             }
             case SDL_FINGERMOTION:
             {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                {
+                    break;
+                }
                 const glm::vec2 at(e.tfinger.x * size.x, e.tfinger.y * size.y);
                 if (auto m = _fingers.move(e.tfinger.fingerId, at))
                 {
@@ -245,6 +253,10 @@ class SdlPlatform
             }
             case SDL_FINGERUP:
             {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                {
+                    break;
+                }
                 const glm::vec2 at(e.tfinger.x * size.x, e.tfinger.y * size.y);
                 if (auto index = _fingers.release(e.tfinger.fingerId))
                 {
@@ -254,11 +266,19 @@ class SdlPlatform
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID)
+                {
+                    break; // SDL's own mouse-from-touch; the engine emulates by itself
+                }
                 root.push_input(InputEvent::mouse_button(
                     button_from_sdl(e.button.button), glm::vec2(e.button.x, e.button.y) * pixel_ratio(root),
                     e.type == SDL_MOUSEBUTTONDOWN));
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID)
+                {
+                    break;
+                }
                 root.push_input(
                     InputEvent::mouse_motion(glm::vec2(e.motion.x, e.motion.y) * pixel_ratio(root),
                                              glm::vec2(e.motion.xrel, e.motion.yrel) * pixel_ratio(root),

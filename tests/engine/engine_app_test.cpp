@@ -38,6 +38,7 @@ struct Seen
     std::vector<Notification> notes;
     std::int64_t draws = 0;
     std::string renderer;
+    bool dpi_known = true;
 };
 
 class TinyScene : public Node
@@ -90,6 +91,7 @@ class TinyScene : public Node
             std::raise(SIGTERM);
         }
         _seen->draws = viewport()->render_stats().draw_calls;
+        _seen->dpi_known = viewport()->dpi().has_value();
         if (Renderer* r = EngineApp::renderer())
         {
             _seen->renderer = r->name();
@@ -155,6 +157,7 @@ TEST_F(EngineAppRun, ATinySceneRunsWithAGlContextAndExitsZero)
     EXPECT_EQ(seen.touches, 2);
     EXPECT_EQ(seen.renderer, "gl-clear");
     EXPECT_GE(seen.draws, 4);
+    EXPECT_FALSE(seen.dpi_known); // the offscreen driver has no screen to measure
 }
 
 TEST_F(EngineAppRun, BadArgumentsEndTheRunWithAClearError)
