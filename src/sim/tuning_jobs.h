@@ -134,6 +134,4 @@ class TuningJobs
     static std::int64_t _place_in_district(std::int64_t job);
 };
 
-static_assert(BuildingSpec{}.look == TuningJobs::LOOK_SHOP, "a spec without a look reads as a shop");
-
 } // namespace razebrook

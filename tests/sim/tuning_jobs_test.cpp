@@ -254,6 +254,8 @@ TEST(TuningJobs, LooksGiveHousesOnJobsSixEightAndNineAndNeverMixStoreys)
     EXPECT_EQ(TuningJobs::look_for(3), TuningJobs::LOOK_SHOP);
 }
 
+TEST(TuningJobs, SpecWithoutALookReadsAsAShop) { EXPECT_EQ(BuildingSpec{}.look, TuningJobs::LOOK_SHOP); }
+
 TEST(TuningJobs, JobThirtyFiveHasItsListedCoreAndWeakColumns)
 {
     // Grid order: front row left to right, then the middle row, then the back row.
