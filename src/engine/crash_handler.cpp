@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/os.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -356,6 +357,49 @@ void CrashHandler::write_side_file(int signal, std::string_view reason)
         return;
     }
     write_side(signal, reason.data(), reason.size());
+}
+
+std::vector<CrashFrame> CrashHandler::current_stack(int skip, bool symbolise_frames)
+{
+    void* raw[MAX_FRAMES];
+    const int n = ::backtrace(raw, static_cast<int>(MAX_FRAMES));
+    std::string table;
+    ::dl_iterate_phdr(add_module, &table);
+    std::vector<Module> modules;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream fields(line);
+        std::string word;
+        Module m;
+        if (fields >> word >> std::hex >> m.load >> m.lo >> m.hi)
+        {
+            fields.get();
+            std::getline(fields, m.path);
+            modules.push_back(m);
+        }
+    }
+    std::vector<CrashFrame> frames;
+    for (int i = 1 + std::max(skip, 0); i < n; ++i)
+    {
+        CrashFrame f;
+        f.address = reinterpret_cast<std::uintptr_t>(raw[i]);
+        for (const Module& m : modules)
+        {
+            if (f.address >= m.lo && f.address < m.hi)
+            {
+                f.module = m.path;
+                f.offset = f.address - m.load;
+                break;
+            }
+        }
+        frames.push_back(f);
+    }
+    if (symbolise_frames)
+    {
+        symbolise(frames);
+    }
+    return frames;
 }
 
 std::optional<CrashRecord> CrashHandler::collect(const std::filesystem::path& side_file,

@@ -61,6 +61,10 @@ class CrashHandler
     // Writes the side file from ordinary code (std::terminate takes this path).
     static void write_side_file(int signal, std::string_view reason);
 
+    // The call stack of the caller from ordinary code, innermost first, leaving out this function and
+    // `skip` more frames; symbolised when asked (functions and source lines need a debug build's data).
+    [[nodiscard]] static std::vector<CrashFrame> current_stack(int skip, bool symbolise);
+
     // Reads and deletes a side file left by a crashed run; nullopt when there is none or it is unreadable.
     // With `symbolise`, each frame gets its function and source line from the module's debug data.
     [[nodiscard]] static std::optional<CrashRecord> collect(const std::filesystem::path& side_file,

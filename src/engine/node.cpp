@@ -374,9 +374,9 @@ void Node::propagate_enter(SceneTree* tree)
     NodeHandle<Node> self(this);
     _tree = tree;
     on_enter_tree();
-    if (!self)
+    if (!self || _tree == nullptr)
     {
-        return;
+        return; // the callback freed the node or took it out again
     }
     tree_entered.emit();
     tree->node_added.emit(this);

@@ -104,6 +104,23 @@ TEST(CrashHandler, TerminateTakesTheSamePathWithItsOwnReason)
     EXPECT_TRUE(record->frames.front().function.empty()); // not symbolised when not asked
 }
 
+[[gnu::noinline]] std::vector<CrashFrame> stack_from_a_named_function()
+{
+    return CrashHandler::current_stack(0, Os::is_debug_build());
+}
+
+TEST(CrashHandler, TheCurrentStackStartsAtItsCaller)
+{
+    const std::vector<CrashFrame> frames = stack_from_a_named_function();
+    ASSERT_GT(frames.size(), 2U);
+    EXPECT_FALSE(frames.front().module.empty());
+    if (Os::is_debug_build())
+    {
+        EXPECT_NE(frames.front().function.find("stack_from_a_named_function"), std::string::npos);
+        EXPECT_NE(frames.front().source.find("crash_handler_test.cpp"), std::string::npos);
+    }
+}
+
 TEST(CrashHandler, ADamagedSideFileIsDroppedWithoutARecord)
 {
     const fs::path side = side_path();
