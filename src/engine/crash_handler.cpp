@@ -359,7 +359,7 @@ void CrashHandler::write_side_file(int signal, std::string_view reason)
     write_side(signal, reason.data(), reason.size());
 }
 
-std::vector<CrashFrame> CrashHandler::current_stack(int skip, bool symbolise_frames)
+[[gnu::noinline]] std::vector<CrashFrame> CrashHandler::current_stack(int skip, bool symbolise_frames)
 {
     void* raw[MAX_FRAMES];
     const int n = ::backtrace(raw, static_cast<int>(MAX_FRAMES));
@@ -379,8 +379,20 @@ std::vector<CrashFrame> CrashHandler::current_stack(int skip, bool symbolise_fra
             modules.push_back(m);
         }
     }
+    // Start at the caller's frame: found by our own return address, since sanitizer builds wrap backtrace
+    // in frames of their own.
+    int first = 1;
+    void* const caller = __builtin_return_address(0);
+    for (int i = 0; i < n; ++i)
+    {
+        if (raw[i] == caller)
+        {
+            first = i;
+            break;
+        }
+    }
     std::vector<CrashFrame> frames;
-    for (int i = 1 + std::max(skip, 0); i < n; ++i)
+    for (int i = first + std::max(skip, 0); i < n; ++i)
     {
         CrashFrame f;
         f.address = reinterpret_cast<std::uintptr_t>(raw[i]);
