@@ -1,4 +1,5 @@
 // Ownership and handles, enter / ready / exit order, paths, the walk, groups, metadata and transforms.
+#include "engine/camera_3d.h"
 #include "engine/canvas_layer.h"
 #include "engine/node_3d.h"
 #include "engine/scene_tree.h"
@@ -349,6 +350,39 @@ TEST(Node3D, LooksAtATargetAlongMinusZAndHidesThroughItsParents)
     parent->set_visible(false);
     EXPECT_FALSE(eye->is_visible_in_tree());
     EXPECT_TRUE(eye->is_visible());
+}
+
+TEST(Viewport, EachViewportHoldsAWorldWithItsOwnCurrentCamera)
+{
+    SceneTree tree;
+    auto* window_cam = tree.root()->add_child(std::make_unique<Camera3D>("WindowCam"));
+    auto* shot = tree.root()->add_child(std::make_unique<Viewport>("Shot", glm::ivec2(270, 585)));
+    auto* scene = shot->add_child(std::make_unique<Node3D>("Main"));
+    auto* first = scene->add_child(std::make_unique<Camera3D>("First"));
+    auto* second = scene->add_child(std::make_unique<Camera3D>("Second"));
+    EXPECT_EQ(tree.root()->current_camera(), window_cam);
+    EXPECT_EQ(shot->current_camera(), first); // the first camera to enter a world takes it
+    EXPECT_EQ(first->viewport(), shot);
+    second->make_current();
+    EXPECT_TRUE(second->is_current());
+    EXPECT_FALSE(first->is_current());
+    EXPECT_EQ(tree.root()->current_camera(), window_cam);
+    std::unique_ptr<Node> gone = scene->remove_child(second);
+    EXPECT_EQ(shot->current_camera(), first); // the current one left: the world's first camera stands in
+    gone.reset();
+    const std::vector<CanvasLayer*> none = shot->canvas_layers();
+    EXPECT_TRUE(none.empty());
+    shot->add_child(std::make_unique<CanvasLayer>("Top", 128));
+    shot->add_child(std::make_unique<CanvasLayer>("Low", -1));
+    tree.root()->add_child(std::make_unique<CanvasLayer>("WindowLayer", 0));
+    std::vector<std::string> order;
+    for (CanvasLayer* l : shot->canvas_layers())
+    {
+        order.push_back(l->name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Low", "Top"}));
+    const glm::mat4 p = first->projection(0.5F);
+    EXPECT_NEAR(p[0][0], 1.0F / std::tan(glm::radians(29.0F)), 1e-4F); // 58 degrees across the width
 }
 
 TEST(CanvasItem, IsHiddenByItsParentsAndByAHiddenLayer)
