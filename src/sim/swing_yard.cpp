@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -369,8 +370,12 @@ bool SwingYard::_valid_id(int id, const char* what) const
             return true;
         }
     }
-    SimLog::error(std::string("SwingYard::") + what + " was given id " + std::to_string(id) +
-                  ", which names no target or building part; the blow is ignored.");
+    char line[160];
+    std::snprintf(
+        line, sizeof line,
+        "SwingYard::%s was given id %d, which names no target or building part; the blow is ignored.", what,
+        id);
+    SimLog::error(line);
     return false;
 }
 
@@ -448,8 +453,10 @@ void SwingYard::strike(int id)
 {
     if (id < 0 || static_cast<std::size_t>(id) >= targets.size())
     {
-        SimLog::error("SwingYard::strike was given id " + std::to_string(id) +
-                      ", which names no target; nothing is struck.");
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "SwingYard::strike was given id %d, which names no target; nothing is struck.", id);
+        SimLog::error(line);
         return;
     }
     _on_struck(0.0, targets[static_cast<std::size_t>(id)]->hp, true, id);

@@ -677,9 +677,9 @@ TEST(SwingYardRouting, AFellingBlowReportsInTheOrderCascadePancakeFellEventsStru
     const Connection look =
         yard.struck.connect([&](int, int, double, bool) { fallen_at_struck = yard.building->fallen; });
     std::vector<std::string> cascades;
-    const Connection tally = yard.building->cascaded.connect(
-        [&](std::int64_t index, std::int64_t chain)
-        { cascades.push_back("cascaded " + std::to_string(index) + " chain " + std::to_string(chain)); });
+    const Connection tally =
+        yard.building->cascaded.connect([&](std::int64_t index, std::int64_t chain)
+                                        { cascades.push_back(YardLog::cascade_line(index, chain)); });
     yard.strike(yard.target_of(SwingYard::COLUMN, 2));
     ASSERT_TRUE(yard.building->fallen);
     std::vector<std::string> expected = cascades;
@@ -883,8 +883,8 @@ TEST(SwingYardStep, JobOnePlayedByStrikesGivesItsWholeSignalLogAndScores)
                                          "40: reported pancake",
                                          "40: fell pancake",
                                          "40: struck column 3 0.00 broke",
-                                         std::to_string(landing) + ": landed",
-                                         std::to_string(landing + 71) + ": cleared"};
+                                         YardLog::text("%d: landed", landing),
+                                         YardLog::text("%d: cleared", landing + 71)};
     EXPECT_EQ(log.lines, expected);
     EXPECT_EQ(log.step_of("cleared"), landing + 71);
     EXPECT_EQ(b.best_chain, 1);

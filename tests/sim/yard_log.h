@@ -17,25 +17,36 @@ class YardLog
     explicit YardLog(SwingYard& yard) : _yard(yard)
     {
         _links.push_back(yard.struck.connect(
-            [this](int kind, int index, double speed, bool broke) {
-                add("struck " + kind_name(kind) + num(index) + speed_text(speed) +
-                    (broke ? " broke" : " held"));
-            }));
+            [this](int kind, int index, double speed, bool broke)
+            { add(text("struck %s %d %.2f %s", kind_name(kind), index, speed, broke ? "broke" : "held")); }));
         _links.push_back(
             yard.knocked.connect([this](int kind, int index, double speed)
-                                 { add("knocked " + kind_name(kind) + num(index) + speed_text(speed)); }));
-        _links.push_back(yard.clanged.connect([this](double speed) { add("clanged" + speed_text(speed)); }));
+                                 { add(text("knocked %s %d %.2f", kind_name(kind), index, speed)); }));
+        _links.push_back(yard.clanged.connect([this](double speed) { add(text("clanged %.2f", speed)); }));
         _links.push_back(yard.tracks_changed.connect([this](bool lifted)
                                                      { add(lifted ? "tracks lifted" : "tracks down"); }));
-        _links.push_back(yard.cascaded.connect(
-            [this](std::int64_t index, std::int64_t chain)
-            { add("cascaded " + std::to_string(index) + " chain " + std::to_string(chain)); }));
+        _links.push_back(yard.cascaded.connect([this](std::int64_t index, std::int64_t chain)
+                                               { add(cascade_line(index, chain)); }));
         _links.push_back(
             yard.fell.connect([this](const FallRecord& f)
                               { add(f.kind == Building::PANCAKE ? "fell pancake" : "fell topple"); }));
         _links.push_back(yard.landed.connect([this](const FallRecord&) { add("landed"); }));
         _links.push_back(yard.cleared.connect([this] { add("cleared"); }));
-        _links.push_back(yard.reported.connect([this](const std::string& e) { add("reported " + e); }));
+        _links.push_back(
+            yard.reported.connect([this](const std::string& e) { add(text("reported %s", e.c_str())); }));
+    }
+
+    // One line of text from a printf format; built in a buffer so no string is ever joined.
+    template <typename... Args> static std::string text(const char* format, Args... args)
+    {
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, format, args...);
+        return buffer;
+    }
+
+    static std::string cascade_line(std::int64_t index, std::int64_t chain)
+    {
+        return text("cascaded %lld chain %lld", static_cast<long long>(index), static_cast<long long>(chain));
     }
 
     // Steps the yard once at dt, counting steps from 1.
@@ -77,22 +88,15 @@ class YardLog
     }
 
   private:
-    static std::string kind_name(int kind)
+    static const char* kind_name(int kind)
     {
         return kind == SwingYard::INFILL ? "infill" : (kind == SwingYard::COLUMN ? "column" : "part");
-    }
-    static std::string num(int n) { return " " + std::to_string(n); }
-    static std::string speed_text(double speed)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, " %.2f", speed);
-        return text;
     }
     void add(const std::string& what)
     {
         events.push_back(what);
         _steps.push_back(_step);
-        lines.push_back(std::to_string(_step) + ": " + what);
+        lines.push_back(text("%d: %s", _step, what.c_str()));
     }
 
     SwingYard& _yard;
