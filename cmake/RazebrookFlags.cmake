@@ -2,6 +2,10 @@
 
 set(RAZEBROOK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wdouble-promotion
   -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+# GCC 12 reports false -Wrestrict errors inside std::string concatenation at -O2 and above.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND RAZEBROOK_WARNINGS -Wno-restrict)
+endif()
 if(RAZEBROOK_WERROR)
   list(APPEND RAZEBROOK_WARNINGS -Werror)
 endif()

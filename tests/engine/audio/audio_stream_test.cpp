@@ -29,7 +29,14 @@ void put_u16(std::vector<std::uint8_t>& b, std::uint16_t v)
     b.push_back(static_cast<std::uint8_t>(v >> 8U));
 }
 
-void put_tag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void put_tag(std::vector<std::uint8_t>& b, const char* tag)
+{
+    // One byte at a time: GCC 12 misreads a ranged insert into an empty vector as an overflow at -O3.
+    for (int i = 0; i < 4; ++i)
+    {
+        b.push_back(static_cast<std::uint8_t>(tag[i]));
+    }
+}
 
 std::vector<std::uint8_t> wav(const std::vector<std::int16_t>& samples, int channels, int rate, int bits = 16,
                               int format = 1)
