@@ -28,7 +28,7 @@ for t in "${targets[@]}"; do
   dict=()
   [ -f "fuzz/$t.dict" ] && dict+=("-dict=fuzz/$t.dict")
   echo "fuzz: $t for ${seconds} s"
-  "$build/fuzz/$t" "${dict[@]}" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \
+  "$build/fuzz/$t" "${dict[@]}" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 -print_funcs=0 \
     -artifact_prefix="$build/artifacts/$t-" "$corpus" "${seeds[@]}"
 done
 echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each with no crash"
