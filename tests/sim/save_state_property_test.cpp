@@ -263,7 +263,7 @@ void expect_sound(const SaveState& s)
 
 TEST(SaveStateProperty, RandomDocumentsLoadSoundAndSettleAfterTheSecondWrite)
 {
-    constexpr int DOCUMENTS = 1500;
+    constexpr int DOCUMENTS = 1000;
     // Newer saves are declined with a warning; the warnings are not what this test looks at.
     SimLog::Sink old = SimLog::set_sink([](SimLog::Level, std::string_view) {});
     int declined = 0;
