@@ -37,7 +37,12 @@ function(razebrook_programs kind folder extra)
     add_executable(${_target} ${_src})
     set_target_properties(${_target} PROPERTIES OUTPUT_NAME ${_stem}
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
-    razebrook_link_existing(${_target} ${RAZEBROOK_ALL_LIBRARIES} ${extra})
+    if(kind STREQUAL "fuzz")
+      # The fuzz targets drive the simulation's loaders; linking only it keeps the clang build off the platform.
+      razebrook_link_existing(${_target} razebrook_sim ${extra})
+    else()
+      razebrook_link_existing(${_target} ${RAZEBROOK_ALL_LIBRARIES} ${extra})
+    endif()
     razebrook_target_flags(${_target})
     if(kind STREQUAL "fuzz")
       target_compile_options(${_target} PRIVATE -fsanitize=fuzzer)
