@@ -1,0 +1,324 @@
+// Culling, sorting and shadow-split fitting for one frame.
+#include "engine/render/frame_plan.h"
+
+#include "engine/render/canvas_geometry.h"
+#include "engine/render/text_3d.h"
+#include "engine/ui/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace razebrook
+{
+
+namespace
+{
+
+// Casters up to this far toward the light from a split's box still throw shadows into it.
+constexpr float SHADOW_PULL_BACK_M = 80.0F;
+
+struct Sphere
+{
+    glm::vec3 centre{0.0F};
+    float radius = 0.0F;
+};
+
+Sphere sphere_of(const Aabb& box, const glm::mat4& m)
+{
+    const glm::vec3 c = glm::vec3(m * glm::vec4(box.center(), 1.0F));
+    const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                  glm::length(glm::vec3(m[2]))});
+    return Sphere{c, glm::length(box.size) * 0.5F * scale};
+}
+
+bool is_blended(const Material* m)
+{
+    return m != nullptr && m->alpha_blend;
+}
+
+bool casts(const Material* m)
+{
+    return m == nullptr || m->cast_shadow;
+}
+
+// Adds the frame's draws that survive `planes` to `out` (opaque or both kinds), one item per surface.
+void collect(const RenderFrame& frame, const std::array<glm::vec4, 6>& planes, std::uint32_t mask, bool shadow,
+             glm::vec3 eye, std::vector<PlanItem>& opaque, std::vector<PlanItem>& blended)
+{
+    for (std::size_t d = 0; d < frame.meshes.size(); ++d)
+    {
+        const MeshDraw& draw = frame.meshes[d];
+        if (!draw.mesh || (draw.layers & mask) == 0U || (shadow && !draw.cast_shadow))
+        {
+            continue;
+        }
+        const Sphere s = sphere_of(draw.mesh->bounds(), draw.transform);
+        if (s.radius <= 0.0F || !sphere_in_planes(planes, s.centre, s.radius))
+        {
+            continue;
+        }
+        for (std::size_t k = 0; k < draw.mesh->surfaces().size(); ++k)
+        {
+            const MeshSurface& surface = draw.mesh->surfaces()[k];
+            const Material* material = resolve_material(draw.material_override.get(), surface);
+            if (shadow && (!casts(material) || is_blended(material)))
+            {
+                continue;
+            }
+            PlanItem item;
+            item.kind = PlanItem::Kind::MESH;
+            item.draw = static_cast<int>(d);
+            item.surface = static_cast<int>(k);
+            item.material = material;
+            item.depth = glm::distance(eye, s.centre);
+            item.triangles = static_cast<std::int64_t>(surface.indices.size() / 3U);
+            (!shadow && is_blended(material) ? blended : opaque).push_back(std::move(item));
+        }
+    }
+    for (std::size_t d = 0; d < frame.multimeshes.size(); ++d)
+    {
+        const MultiMeshDraw& draw = frame.multimeshes[d];
+        if (!draw.multimesh || !draw.multimesh->mesh() || (draw.layers & mask) == 0U ||
+            (shadow && !draw.cast_shadow))
+        {
+            continue;
+        }
+        const MultiMesh& mm = *draw.multimesh;
+        const Mesh& mesh = *mm.mesh();
+        std::vector<int> visible;
+        const int count = mm.visible_count();
+        std::vector<float> depths;
+        for (int i = 0; i < count; ++i)
+        {
+            const glm::mat4 m = draw.transform * mm.transforms()[static_cast<std::size_t>(i)];
+            Sphere s = sphere_of(mesh.bounds(), m);
+            if (mm.billboard)
+            {
+                // A camera-facing quad can turn any way: its reach is its largest scale.
+                s.centre = glm::vec3(m[3]);
+            }
+            if (s.radius <= 0.0F || !sphere_in_planes(planes, s.centre, s.radius))
+            {
+                continue;
+            }
+            visible.push_back(i);
+            depths.push_back(glm::distance(eye, s.centre));
+        }
+        if (visible.empty())
+        {
+            continue;
+        }
+        for (std::size_t k = 0; k < mesh.surfaces().size(); ++k)
+        {
+            const MeshSurface& surface = mesh.surfaces()[k];
+            const Material* material = resolve_material(draw.material_override.get(), surface);
+            if (shadow && (!casts(material) || is_blended(material)))
+            {
+                continue;
+            }
+            PlanItem item;
+            item.kind = PlanItem::Kind::MULTIMESH;
+            item.draw = static_cast<int>(d);
+            item.surface = static_cast<int>(k);
+            item.material = material;
+            item.instances = visible;
+            if (!shadow && is_blended(material))
+            {
+                // Blended instances are drawn far to near.
+                std::vector<std::size_t> order(visible.size());
+                for (std::size_t i = 0; i < order.size(); ++i)
+                {
+                    order[i] = i;
+                }
+                std::stable_sort(order.begin(), order.end(),
+                                 [&depths](std::size_t a, std::size_t b) { return depths[a] > depths[b]; });
+                for (std::size_t i = 0; i < order.size(); ++i)
+                {
+                    item.instances[i] = visible[order[i]];
+                }
+                item.depth = *std::max_element(depths.begin(), depths.end());
+            }
+            item.triangles = static_cast<std::int64_t>(surface.indices.size() / 3U) *
+                             static_cast<std::int64_t>(visible.size());
+            (!shadow && is_blended(material) ? blended : opaque).push_back(std::move(item));
+        }
+    }
+    if (shadow)
+    {
+        return;
+    }
+    for (std::size_t d = 0; d < frame.texts.size(); ++d)
+    {
+        const TextDraw& draw = frame.texts[d];
+        if (!draw.text || (draw.layers & mask) == 0U)
+        {
+            continue;
+        }
+        const std::shared_ptr<Mesh> mesh = draw.text->mesh();
+        if (!mesh || mesh->surfaces().empty())
+        {
+            continue;
+        }
+        const Sphere s = sphere_of(mesh->bounds(), draw.transform);
+        if (!sphere_in_planes(planes, s.centre, std::max(s.radius, 1e-3F)))
+        {
+            continue;
+        }
+        PlanItem item;
+        item.kind = PlanItem::Kind::TEXT;
+        item.draw = static_cast<int>(d);
+        item.depth = glm::distance(eye, s.centre);
+        item.triangles = mesh->triangle_count();
+        blended.push_back(std::move(item));
+    }
+}
+
+// An orthographic light box around the slice of the camera's view between two depths, snapped to
+// whole texels so the shadow edges hold still while the camera moves.
+ShadowSplit fit_split(const CameraView& cam, glm::vec3 light_dir, float near_m, float far_m, int tile_px)
+{
+    const float tan_y = std::tan(cam.fov_y() * 0.5F);
+    const float tan_x = tan_y * cam.aspect();
+    const glm::mat4& to_world = cam.camera_to_world();
+    glm::vec3 corners[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        const float z = (i & 4) != 0 ? far_m : near_m;
+        const glm::vec3 local(((i & 1) != 0 ? 1.0F : -1.0F) * tan_x * z, ((i & 2) != 0 ? 1.0F : -1.0F) * tan_y * z,
+                              -z);
+        corners[i] = glm::vec3(to_world * glm::vec4(local, 1.0F));
+    }
+    glm::vec3 centre(0.0F);
+    for (const glm::vec3& c : corners)
+    {
+        centre += c;
+    }
+    centre /= 8.0F;
+    float radius = 0.0F;
+    for (const glm::vec3& c : corners)
+    {
+        radius = std::max(radius, glm::distance(c, centre));
+    }
+    radius = std::ceil(radius * 16.0F) / 16.0F;
+    const glm::vec3 dir = glm::normalize(light_dir);
+    const glm::vec3 up = std::abs(dir.y) > 0.99F ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 light_view = glm::lookAt(glm::vec3(0.0F), dir, up);
+    // Snap the centre to the texel grid in light space.
+    const float texel = 2.0F * radius / static_cast<float>(std::max(tile_px, 1));
+    glm::vec3 lc = glm::vec3(light_view * glm::vec4(centre, 1.0F));
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const glm::mat4 proj =
+        glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - radius - SHADOW_PULL_BACK_M,
+                   -lc.z + radius);
+    ShadowSplit split;
+    split.view_projection = proj * light_view;
+    split.far_m = far_m;
+    split.texel_world = texel;
+    return split;
+}
+
+} // namespace
+
+const StandardMaterial& default_material()
+{
+    static const StandardMaterial material;
+    return material;
+}
+
+const Material* resolve_material(const Material* override_material, const MeshSurface& surface)
+{
+    if (override_material != nullptr)
+    {
+        return override_material;
+    }
+    if (surface.material)
+    {
+        return surface.material.get();
+    }
+    return &default_material();
+}
+
+FramePlan plan_frame(const RenderFrame& frame)
+{
+    FramePlan plan;
+    if (!frame.camera)
+    {
+        return plan;
+    }
+    plan.has_3d = true;
+    const CameraView& cam = *frame.camera;
+    collect(frame, cam.frustum_planes(), cam.cull_mask, false, cam.position(), plan.opaque, plan.blended);
+    std::stable_sort(plan.blended.begin(), plan.blended.end(),
+                     [](const PlanItem& a, const PlanItem& b) { return a.depth > b.depth; });
+
+    if (frame.sun && frame.sun->shadow && frame.settings.shadow_size_px > 0)
+    {
+        const DirectionalLight& sun = *frame.sun;
+        const int splits = std::clamp(sun.shadow_splits, 1, 2);
+        plan.shadow_tile_px = frame.settings.shadow_size_px / splits;
+        const float max_d = std::min(sun.shadow_max_distance_m, cam.far_plane());
+        const float cuts[3] = {cam.near_plane(), splits == 2 ? max_d * std::clamp(sun.shadow_split_1, 0.01F, 0.99F) : max_d,
+                               max_d};
+        for (int s = 0; s < splits; ++s)
+        {
+            ShadowSplit split = fit_split(cam, sun.direction, cuts[s], cuts[s + 1], plan.shadow_tile_px);
+            std::vector<PlanItem> unused;
+            collect(frame, planes_of(split.view_projection), cam.cull_mask, true, cam.position(), split.casters,
+                    unused);
+            plan.splits.push_back(std::move(split));
+        }
+    }
+    return plan;
+}
+
+FrameStats count_frame(const RenderFrame& frame, const FramePlan& plan)
+{
+    FrameStats stats;
+    if (plan.has_3d)
+    {
+        stats.draw_calls += 1; // the background
+        stats.primitives += 1;
+        for (const std::vector<PlanItem>* list : {&plan.opaque, &plan.blended})
+        {
+            for (const PlanItem& item : *list)
+            {
+                stats.draw_calls += 1;
+                stats.objects += 1;
+                stats.primitives += item.triangles;
+                stats.visible_instances +=
+                    item.kind == PlanItem::Kind::MULTIMESH ? static_cast<std::int64_t>(item.instances.size()) : 1;
+            }
+        }
+        for (const ShadowSplit& split : plan.splits)
+        {
+            for (const PlanItem& item : split.casters)
+            {
+                stats.draw_calls += 1;
+                stats.shadow_draw_calls += 1;
+                stats.primitives += item.triangles;
+            }
+        }
+    }
+    std::vector<const CanvasDraw*> layers;
+    for (const CanvasDraw& c : frame.canvas)
+    {
+        layers.push_back(&c);
+    }
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const CanvasDraw* a, const CanvasDraw* b) { return a->layer < b->layer; });
+    CanvasGeometry geometry;
+    for (const CanvasDraw* c : layers)
+    {
+        if (c->list)
+        {
+            tessellate(*c->list, c->transform, frame.size, geometry);
+        }
+    }
+    stats.draw_calls += static_cast<std::int64_t>(geometry.batches.size());
+    stats.primitives += geometry.triangle_count();
+    return stats;
+}
+
+} // namespace razebrook
