@@ -30,9 +30,9 @@ struct Aabb
         glm::vec3 hi(-1e30F);
         for (int i = 0; i < 8; ++i)
         {
-            const glm::vec3 corner = position + size * glm::vec3((i & 1) != 0 ? 1.0F : 0.0F,
-                                                                 (i & 2) != 0 ? 1.0F : 0.0F,
-                                                                 (i & 4) != 0 ? 1.0F : 0.0F);
+            const glm::vec3 corner =
+                position + size * glm::vec3((i & 1) != 0 ? 1.0F : 0.0F, (i & 2) != 0 ? 1.0F : 0.0F,
+                                            (i & 4) != 0 ? 1.0F : 0.0F);
             const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0F));
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);

@@ -52,7 +52,8 @@ void surface(inout SurfaceData s) {
 
 std::shared_ptr<Shader> building_kit_shader()
 {
-    static const std::shared_ptr<Shader> shader = [] {
+    static const std::shared_ptr<Shader> shader = []
+    {
         auto s = std::make_shared<Shader>("building_kit", CODE);
         s->set_default("tint", glm::vec4(1.0F));
         s->set_default("tile", glm::vec2(1.0F));
@@ -62,7 +63,8 @@ std::shared_ptr<Shader> building_kit_shader()
         s->set_default("open_amount", 0.0F);
         s->set_default("open_n", glm::vec3(0.0F, 0.0F, 1.0F));
         // Without images the pieces are plain: mid-grey detail, flat relief.
-        auto flat = [](glm::vec4 rgba) {
+        auto flat = [](glm::vec4 rgba)
+        {
             Image image(1, 1);
             image.set_pixel(0, 0, rgba);
             auto t = std::make_shared<Texture>(std::move(image));

@@ -42,10 +42,7 @@ std::optional<glm::vec2> CameraView::world_to_screen(glm::vec3 point) const
                      (0.5F - ndc.y * 0.5F) * static_cast<float>(_size.y));
 }
 
-std::array<glm::vec4, 6> CameraView::frustum_planes() const
-{
-    return planes_of(view_projection());
-}
+std::array<glm::vec4, 6> CameraView::frustum_planes() const { return planes_of(view_projection()); }
 
 std::array<glm::vec4, 6> planes_of(const glm::mat4& m)
 {

@@ -22,6 +22,19 @@ class Builder
     Builder(CanvasGeometry& out, glm::ivec2 size) : _out(out), _size(size) {}
 
     void set_transform(const glm::mat3& m) { _m = m; }
+    void push_transform(const glm::mat3& m)
+    {
+        _stack.push_back(_m);
+        _m = _m * m;
+    }
+    void pop_transform()
+    {
+        if (!_stack.empty())
+        {
+            _m = _stack.back();
+            _stack.pop_back();
+        }
+    }
     [[nodiscard]] glm::vec2 xf(glm::vec2 p) const { return glm::vec2(_m * glm::vec3(p, 1.0F)); }
 
     void push_clip(glm::vec2 pos, glm::vec2 size)
@@ -62,7 +75,7 @@ class Builder
     }
 
     // Starts or continues a batch with this texture under the current clip.
-    void use(const std::shared_ptr<Texture>& texture)
+    void use(const std::shared_ptr<const Texture>& texture)
     {
         const std::optional<glm::ivec4> clip =
             _clips.empty() ? std::optional<glm::ivec4>{} : std::optional<glm::ivec4>{_clips.back()};
@@ -135,7 +148,8 @@ class Builder
     }
 
     // The band between two outlines of equal length (outer fringe anti-aliased).
-    void band(const std::vector<glm::vec2>& outer, const std::vector<glm::vec2>& inner, glm::vec4 color, bool aa)
+    void band(const std::vector<glm::vec2>& outer, const std::vector<glm::vec2>& inner, glm::vec4 color,
+              bool aa)
     {
         const std::size_t n = std::min(outer.size(), inner.size());
         if (n < 2)
@@ -156,8 +170,8 @@ class Builder
             for (std::size_t i = 0; i < n; ++i)
             {
                 const std::size_t j = (i + 1) % n;
-                quad(outer[i], outer[j], outer[j] + normals[j] * AA_PX, outer[i] + normals[i] * AA_PX, color, color,
-                     clear, clear);
+                quad(outer[i], outer[j], outer[j] + normals[j] * AA_PX, outer[i] + normals[i] * AA_PX, color,
+                     color, clear, clear);
             }
         }
     }
@@ -272,6 +286,7 @@ class Builder
     CanvasGeometry& _out;
     glm::ivec2 _size;
     glm::mat3 _m{1.0F};
+    std::vector<glm::mat3> _stack;
     std::vector<glm::ivec4> _clips;
 };
 
@@ -327,9 +342,8 @@ std::vector<std::uint32_t> triangulate(const std::vector<glm::vec2>& points)
         idx[i] = static_cast<std::uint32_t>(i);
     }
     const float orientation = signed_area(points) >= 0.0F ? 1.0F : -1.0F;
-    auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    };
+    auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c)
+    { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
     std::size_t guard = 0;
     while (idx.size() > 3 && guard < n * n)
     {
@@ -383,11 +397,13 @@ std::vector<std::uint32_t> triangulate(const std::vector<glm::vec2>& points)
     return out;
 }
 
-void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 viewport_size, CanvasGeometry& out)
+void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 viewport_size,
+                CanvasGeometry& out)
 {
     Builder b(out, viewport_size);
     b.set_transform(to_viewport);
-    auto xf_all = [&b](const std::vector<glm::vec2>& pts) {
+    auto xf_all = [&b](const std::vector<glm::vec2>& pts)
+    {
         std::vector<glm::vec2> o;
         o.reserve(pts.size());
         for (const glm::vec2 p : pts)
@@ -400,27 +416,31 @@ void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 v
     {
         if (const auto* r = std::get_if<DrawRect>(&command))
         {
-            const glm::vec2 lo = r->position - glm::vec2(r->expand.x, r->expand.y);
-            const glm::vec2 hi = r->position + r->size + glm::vec2(r->expand.z, r->expand.w);
+            const glm::vec2 lo = r->drawn_position();
+            const glm::vec2 hi = lo + r->drawn_size();
             if (hi.x <= lo.x || hi.y <= lo.y)
             {
                 continue;
             }
-            const int detail = std::max(r->corner_detail, 1);
-            const std::vector<glm::vec2> outer = rounded_outline(lo, hi, r->corner_radius, detail);
-            const glm::vec4 bw = glm::max(r->border_width, glm::vec4(0.0F));
-            const bool has_border = bw.x > 0.0F || bw.y > 0.0F || bw.z > 0.0F || bw.w > 0.0F;
+            const int detail = std::max(r->corner_segments, 1);
+            const Corners fr = r->fitted_radius();
+            const glm::vec4 radius(fr.top_left, fr.top_right, fr.bottom_right, fr.bottom_left);
+            const std::vector<glm::vec2> outer = rounded_outline(lo, hi, radius, detail);
+            const glm::vec4 bw = glm::max(
+                glm::vec4(r->border.left, r->border.top, r->border.right, r->border.bottom), glm::vec4(0.0F));
+            const bool has_border =
+                (bw.x > 0.0F || bw.y > 0.0F || bw.z > 0.0F || bw.w > 0.0F) && r->border_color.a > 0.0F;
             const glm::vec2 ilo = lo + glm::vec2(bw.x, bw.y);
             const glm::vec2 ihi = glm::max(hi - glm::vec2(bw.z, bw.w), ilo);
-            const glm::vec4 inner_r = glm::max(r->corner_radius - glm::vec4(std::max(bw.x, bw.y), std::max(bw.z, bw.y),
-                                                                            std::max(bw.z, bw.w), std::max(bw.x, bw.w)),
+            const glm::vec4 inner_r = glm::max(radius - glm::vec4(std::max(bw.x, bw.y), std::max(bw.z, bw.y),
+                                                                  std::max(bw.z, bw.w), std::max(bw.x, bw.w)),
                                                glm::vec4(0.0F));
             const std::vector<glm::vec2> inner = rounded_outline(ilo, ihi, inner_r, detail);
-            if (r->filled && r->color.a > 0.0F)
+            if (r->fill.a > 0.0F)
             {
-                b.fill_convex(xf_all(has_border ? inner : outer), r->color, r->anti_aliased && !has_border);
+                b.fill_convex(xf_all(has_border ? inner : outer), r->fill, r->anti_aliased && !has_border);
             }
-            if (has_border && r->border_color.a > 0.0F)
+            if (has_border)
             {
                 b.band(xf_all(outer), xf_all(inner), r->border_color, r->anti_aliased);
             }
@@ -431,16 +451,17 @@ void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 v
             const int segs = std::max(c->segments, 3);
             for (int k = 0; k < segs; ++k)
             {
-                const float a = 2.0F * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(segs);
+                const float a =
+                    2.0F * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(segs);
                 pts.push_back(b.xf(c->center + glm::vec2(std::cos(a), std::sin(a)) * c->radius));
             }
-            b.fill_convex(pts, c->color, true);
+            b.fill_convex(pts, c->color, c->anti_aliased);
         }
         else if (const auto* a = std::get_if<DrawArc>(&command))
         {
             const int segs = std::max(a->segments, 2);
             const float sweep = a->end_rad - a->start_rad;
-            const bool full = std::abs(sweep) >= 2.0F * std::numbers::pi_v<float> - 1e-4F;
+            const bool full = a->is_ring();
             std::vector<glm::vec2> pts;
             for (int k = 0; k <= (full ? segs - 1 : segs); ++k)
             {
@@ -459,10 +480,7 @@ void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 v
             b.use(poly->texture);
             for (const std::uint32_t i : tris)
             {
-                const glm::vec4 col =
-                    poly->colors.empty() ? glm::vec4(1.0F)
-                                         : poly->colors[poly->colors.size() == 1 ? 0 : std::min<std::size_t>(
-                                                                                           i, poly->colors.size() - 1)];
+                const glm::vec4 col = poly->color_at(i);
                 const glm::vec2 uv = i < poly->uvs.size() ? poly->uvs[i] : glm::vec2(0.0F);
                 b.vertex(b.xf(poly->points[i]), col, uv);
             }
@@ -477,11 +495,8 @@ void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 v
             {
                 continue;
             }
-            const glm::vec2 tsize(static_cast<float>(tex->texture->image().width()),
-                                  static_cast<float>(tex->texture->image().height()));
-            const bool whole = tex->source_size.x <= 0.0F || tex->source_size.y <= 0.0F;
-            const glm::vec2 uv0 = whole ? glm::vec2(0.0F) : tex->source_position / tsize;
-            const glm::vec2 uv1 = whole ? glm::vec2(1.0F) : (tex->source_position + tex->source_size) / tsize;
+            const glm::vec2 uv0 = tex->uv0;
+            const glm::vec2 uv1 = tex->uv1;
             b.use(tex->texture);
             const glm::vec2 p0 = tex->position;
             const glm::vec2 p1 = tex->position + tex->size;
@@ -495,12 +510,12 @@ void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 v
                 continue;
             }
             std::vector<std::pair<Font::Glyph, glm::vec2>> glyphs;
-            for (const DrawGlyph& g : run->glyphs)
+            for (const RunGlyph& g : run->glyphs)
             {
                 const Font::Glyph fg = run->font->glyph(g.codepoint, run->size_px, run->outline_px);
                 if (fg.valid)
                 {
-                    glyphs.emplace_back(fg, run->origin + g.offset + fg.offset);
+                    glyphs.emplace_back(fg, run->origin + g.pen + fg.offset);
                 }
             }
             if (glyphs.empty())
@@ -516,8 +531,8 @@ void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 v
                 for (const auto& [g, tl] : glyphs)
                 {
                     const glm::vec2 br = tl + g.size;
-                    b.quad(b.xf(tl), b.xf({br.x, tl.y}), b.xf(br), b.xf({tl.x, br.y}), col, col, col, col, g.uv0,
-                           {g.uv1.x, g.uv0.y}, g.uv1, {g.uv0.x, g.uv1.y}, mode);
+                    b.quad(b.xf(tl), b.xf({br.x, tl.y}), b.xf(br), b.xf({tl.x, br.y}), col, col, col, col,
+                           g.uv0, {g.uv1.x, g.uv0.y}, g.uv1, {g.uv0.x, g.uv1.y}, mode);
                 }
             }
         }
@@ -529,9 +544,13 @@ void tessellate(const DrawList& list, const glm::mat3& to_viewport, glm::ivec2 v
         {
             b.pop_clip();
         }
-        else if (const auto* t = std::get_if<DrawTransform>(&command))
+        else if (const auto* t = std::get_if<DrawTransformPush>(&command))
         {
-            b.set_transform(to_viewport * t->transform);
+            b.push_transform(t->transform.matrix());
+        }
+        else if (std::holds_alternative<DrawTransformPop>(command))
+        {
+            b.pop_transform();
         }
     }
     b.finish();

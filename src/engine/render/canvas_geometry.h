@@ -26,8 +26,8 @@ struct CanvasVertex
 
 struct CanvasBatch
 {
-    std::shared_ptr<Texture> texture; // none: plain white
-    std::optional<glm::ivec4> scissor; // x, y, width, height in viewport pixels, y down
+    std::shared_ptr<const Texture> texture; // none: plain white
+    std::optional<glm::ivec4> scissor;      // x, y, width, height in viewport pixels, y down
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
@@ -37,7 +37,10 @@ struct CanvasGeometry
     std::vector<CanvasVertex> vertices;
     std::vector<CanvasBatch> batches;
 
-    [[nodiscard]] std::int64_t triangle_count() const { return static_cast<std::int64_t>(vertices.size() / 3U); }
+    [[nodiscard]] std::int64_t triangle_count() const
+    {
+        return static_cast<std::int64_t>(vertices.size() / 3U);
+    }
 };
 
 // Appends the triangles of `list`, placed by `to_viewport` (canvas pixels to viewport pixels).

@@ -27,24 +27,18 @@ struct Sphere
 Sphere sphere_of(const Aabb& box, const glm::mat4& m)
 {
     const glm::vec3 c = glm::vec3(m * glm::vec4(box.center(), 1.0F));
-    const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                  glm::length(glm::vec3(m[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     return Sphere{c, glm::length(box.size) * 0.5F * scale};
 }
 
-bool is_blended(const Material* m)
-{
-    return m != nullptr && m->alpha_blend;
-}
+bool is_blended(const Material* m) { return m != nullptr && m->alpha_blend; }
 
-bool casts(const Material* m)
-{
-    return m == nullptr || m->cast_shadow;
-}
+bool casts(const Material* m) { return m == nullptr || m->cast_shadow; }
 
 // Adds the frame's draws that survive `planes` to `out` (opaque or both kinds), one item per surface.
-void collect(const RenderFrame& frame, const std::array<glm::vec4, 6>& planes, std::uint32_t mask, bool shadow,
-             glm::vec3 eye, std::vector<PlanItem>& opaque, std::vector<PlanItem>& blended)
+void collect(const RenderFrame& frame, const std::array<glm::vec4, 6>& planes, std::uint32_t mask,
+             bool shadow, glm::vec3 eye, std::vector<PlanItem>& opaque, std::vector<PlanItem>& blended)
 {
     for (std::size_t d = 0; d < frame.meshes.size(); ++d)
     {
@@ -185,8 +179,8 @@ ShadowSplit fit_split(const CameraView& cam, glm::vec3 light_dir, float near_m, 
     for (int i = 0; i < 8; ++i)
     {
         const float z = (i & 4) != 0 ? far_m : near_m;
-        const glm::vec3 local(((i & 1) != 0 ? 1.0F : -1.0F) * tan_x * z, ((i & 2) != 0 ? 1.0F : -1.0F) * tan_y * z,
-                              -z);
+        const glm::vec3 local(((i & 1) != 0 ? 1.0F : -1.0F) * tan_x * z,
+                              ((i & 2) != 0 ? 1.0F : -1.0F) * tan_y * z, -z);
         corners[i] = glm::vec3(to_world * glm::vec4(local, 1.0F));
     }
     glm::vec3 centre(0.0F);
@@ -209,9 +203,8 @@ ShadowSplit fit_split(const CameraView& cam, glm::vec3 light_dir, float near_m, 
     glm::vec3 lc = glm::vec3(light_view * glm::vec4(centre, 1.0F));
     lc.x = std::floor(lc.x / texel) * texel;
     lc.y = std::floor(lc.y / texel) * texel;
-    const glm::mat4 proj =
-        glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - radius - SHADOW_PULL_BACK_M,
-                   -lc.z + radius);
+    const glm::mat4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                                      -lc.z - radius - SHADOW_PULL_BACK_M, -lc.z + radius);
     ShadowSplit split;
     split.view_projection = proj * light_view;
     split.far_m = far_m;
@@ -259,14 +252,15 @@ FramePlan plan_frame(const RenderFrame& frame)
         const int splits = std::clamp(sun.shadow_splits, 1, 2);
         plan.shadow_tile_px = frame.settings.shadow_size_px / splits;
         const float max_d = std::min(sun.shadow_max_distance_m, cam.far_plane());
-        const float cuts[3] = {cam.near_plane(), splits == 2 ? max_d * std::clamp(sun.shadow_split_1, 0.01F, 0.99F) : max_d,
+        const float cuts[3] = {cam.near_plane(),
+                               splits == 2 ? max_d * std::clamp(sun.shadow_split_1, 0.01F, 0.99F) : max_d,
                                max_d};
         for (int s = 0; s < splits; ++s)
         {
             ShadowSplit split = fit_split(cam, sun.direction, cuts[s], cuts[s + 1], plan.shadow_tile_px);
             std::vector<PlanItem> unused;
-            collect(frame, planes_of(split.view_projection), cam.cull_mask, true, cam.position(), split.casters,
-                    unused);
+            collect(frame, planes_of(split.view_projection), cam.cull_mask, true, cam.position(),
+                    split.casters, unused);
             plan.splits.push_back(std::move(split));
         }
     }
@@ -287,8 +281,9 @@ FrameStats count_frame(const RenderFrame& frame, const FramePlan& plan)
                 stats.draw_calls += 1;
                 stats.objects += 1;
                 stats.primitives += item.triangles;
-                stats.visible_instances +=
-                    item.kind == PlanItem::Kind::MULTIMESH ? static_cast<std::int64_t>(item.instances.size()) : 1;
+                stats.visible_instances += item.kind == PlanItem::Kind::MULTIMESH
+                                               ? static_cast<std::int64_t>(item.instances.size())
+                                               : 1;
             }
         }
         for (const ShadowSplit& split : plan.splits)

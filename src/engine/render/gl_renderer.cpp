@@ -55,10 +55,7 @@ glm::vec3 srgb_to_linear(glm::vec3 c)
     return out;
 }
 
-void log_error(const std::string& line)
-{
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
+void log_error(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 struct Program
 {
@@ -252,7 +249,8 @@ struct GlRenderer::Impl
         glGetIntegerv(GL_NUM_EXTENSIONS, &n);
         for (GLint i = 0; i < n; ++i)
         {
-            const char* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            const char* ext =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
             if (ext == nullptr)
             {
                 continue;
@@ -280,7 +278,8 @@ struct GlRenderer::Impl
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glGenTextures(1, &dummy_depth_tex);
         glBindTexture(GL_TEXTURE_2D, dummy_depth_tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         set_shadow_sampling();
         glGenVertexArrays(1, &empty_vao);
         glGenBuffers(1, &stream_vbo);
@@ -290,13 +289,17 @@ struct GlRenderer::Impl
         glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo);
         const auto stride = static_cast<GLsizei>(sizeof(CanvasVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(CanvasVertex, position)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(CanvasVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(CanvasVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(CanvasVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(CanvasVertex, color)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(CanvasVertex, color)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(CanvasVertex, mode)));
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(CanvasVertex, mode)));
         glBindVertexArray(0);
         ready = true;
     }
@@ -452,14 +455,18 @@ struct GlRenderer::Impl
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(6 * sizeof(float)));
             glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(8 * sizeof(float)));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gs.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)),
-                         s.indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)), s.indices.data(),
+                         GL_STATIC_DRAW);
             glBindVertexArray(0);
             gs.index_count = static_cast<GLsizei>(s.indices.size());
             g.surfaces.push_back(gs);
@@ -467,7 +474,7 @@ struct GlRenderer::Impl
         return g;
     }
 
-    GpuTexture* gpu_texture(const std::shared_ptr<Texture>& texture)
+    GpuTexture* gpu_texture(const std::shared_ptr<const Texture>& texture)
     {
         if (!texture || texture->image().is_empty())
         {
@@ -501,8 +508,8 @@ struct GlRenderer::Impl
                 {
                     half[i] = glm::packHalf1x16(level.floats()[i]);
                 }
-                glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA16F, level.width(), level.height(), 0, GL_RGBA, GL_HALF_FLOAT,
-                             half.data());
+                glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA16F, level.width(), level.height(), 0, GL_RGBA,
+                             GL_HALF_FLOAT, half.data());
                 if (!texture->mipmaps || (level.width() == 1 && level.height() == 1))
                 {
                     break;
@@ -515,8 +522,8 @@ struct GlRenderer::Impl
         else
         {
             const GLenum internal = texture->srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), image.width(), image.height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, image.bytes().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), image.width(), image.height(), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, image.bytes().data());
             if (texture->mipmaps)
             {
                 glGenerateMipmap(GL_TEXTURE_2D);
@@ -531,7 +538,8 @@ struct GlRenderer::Impl
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         texture->filter_linear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
                                                : (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->filter_linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        texture->filter_linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         if (max_anisotropy > 1.0F && mips)
         {
@@ -561,7 +569,8 @@ struct GlRenderer::Impl
             const float st = std::sin(theta);
             for (int x = 0; x < img.width(); x += step)
             {
-                const float phi = (static_cast<float>(x) + 0.5F) / static_cast<float>(img.width()) * 2.0F * pi;
+                const float phi =
+                    (static_cast<float>(x) + 0.5F) / static_cast<float>(img.width()) * 2.0F * pi;
                 const glm::vec3 d(std::sin(phi) * st, std::cos(theta), -std::cos(phi) * st);
                 glm::vec3 c = glm::vec3(img.pixel(x, y));
                 if (img.format() == Image::Format::RGBA8 && sky->srgb)
@@ -587,7 +596,8 @@ struct GlRenderer::Impl
         }
         // Normalise the sum to the sphere's 4 pi, then convolve with the cosine lobe and divide by pi.
         const float norm = total > 0.0F ? 4.0F * pi / total : 0.0F;
-        const float band[9] = {1.0F, 2.0F / 3.0F, 2.0F / 3.0F, 2.0F / 3.0F, 0.25F, 0.25F, 0.25F, 0.25F, 0.25F};
+        const float band[9] = {1.0F,  2.0F / 3.0F, 2.0F / 3.0F, 2.0F / 3.0F, 0.25F,
+                               0.25F, 0.25F,       0.25F,       0.25F};
         for (int i = 0; i < 9; ++i)
         {
             sh[static_cast<std::size_t>(i)] *= norm * band[i];
@@ -619,8 +629,9 @@ struct GlRenderer::Impl
         }
         std::string error;
         Program p;
-        p.id = link_program(scene_vertex_source(features),
-                            scene_fragment_source(features, custom != nullptr ? custom->code() : std::string()), error);
+        p.id = link_program(
+            scene_vertex_source(features),
+            scene_fragment_source(features, custom != nullptr ? custom->code() : std::string()), error);
         if ((features & FEATURE_DEPTH_ONLY) != 0U)
         {
             counts.mesh += 1;
@@ -655,7 +666,8 @@ struct GlRenderer::Impl
             counts.surface += 1;
             if (p.id == 0)
             {
-                log_error("GlRenderer: the background program did not build; the background stays clear: " + error);
+                log_error("GlRenderer: the background program did not build; the background stays clear: " +
+                          error);
             }
             else
             {
@@ -713,7 +725,8 @@ struct GlRenderer::Impl
         t.size = size;
         t.scene_size = scene_size;
         t.samples = samples;
-        auto color_texture = [](glm::ivec2 s) {
+        auto color_texture = [](glm::ivec2 s)
+        {
             GLuint tex = 0;
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
@@ -735,12 +748,14 @@ struct GlRenderer::Impl
         glBindRenderbuffer(GL_RENDERBUFFER, t.scene_depth_rb);
         if (samples > 0)
         {
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, scene_size.x, scene_size.y);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, scene_size.x,
+                                             scene_size.y);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.scene_depth_rb);
             glGenRenderbuffers(1, &t.scene_color_rb);
             glBindRenderbuffer(GL_RENDERBUFFER, t.scene_color_rb);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, scene_size.x, scene_size.y);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.scene_color_rb);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      t.scene_color_rb);
             t.resolve_tex = color_texture(scene_size);
             glGenFramebuffers(1, &t.resolve_fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, t.resolve_fbo);
@@ -826,7 +841,8 @@ struct GlRenderer::Impl
                 const ShadowSplit& s = fu.plan->splits[static_cast<std::size_t>(i)];
                 // Clip space to the split's tile of the atlas.
                 glm::mat4 bias(1.0F);
-                bias = glm::translate(bias, glm::vec3((static_cast<float>(i) + 0.5F) / static_cast<float>(splits), 0.5F, 0.5F));
+                bias = glm::translate(
+                    bias, glm::vec3((static_cast<float>(i) + 0.5F) / static_cast<float>(splits), 0.5F, 0.5F));
                 bias = glm::scale(bias, glm::vec3(0.5F / static_cast<float>(splits), 0.5F, 0.5F));
                 mats[i] = bias * s.view_projection;
                 fars[i] = s.far_m;
@@ -836,7 +852,8 @@ struct GlRenderer::Impl
             glUniform1fv(p.loc("u_split_far[0]"), 2, fars);
             glUniform1fv(p.loc("u_shadow_texel[0]"), 2, texels);
             glUniform1i(p.loc("u_splits"), splits);
-            glUniform2f(p.loc("u_shadow_map_px"), static_cast<float>(shadow_size.x), static_cast<float>(shadow_size.y));
+            glUniform2f(p.loc("u_shadow_map_px"), static_cast<float>(shadow_size.x),
+                        static_cast<float>(shadow_size.y));
         }
         if (fu.point != nullptr)
         {
@@ -857,9 +874,9 @@ struct GlRenderer::Impl
         glUniform3fv(p.loc("u_ambient"), 1, glm::value_ptr(ambient));
         glUniform1f(p.loc("u_sky_share"), share);
         glUniform3fv(p.loc("u_sh[0]"), 9, glm::value_ptr(fu.sh[0]));
-        const glm::mat3 sky_rot = env != nullptr
-                                      ? glm::mat3(glm::rotate(glm::mat4(1.0F), -env->sky_yaw_rad, glm::vec3(0, 1, 0)))
-                                      : glm::mat3(1.0F);
+        const glm::mat3 sky_rot =
+            env != nullptr ? glm::mat3(glm::rotate(glm::mat4(1.0F), -env->sky_yaw_rad, glm::vec3(0, 1, 0)))
+                           : glm::mat3(1.0F);
         glUniformMatrix3fv(p.loc("u_sky_rot"), 1, GL_FALSE, glm::value_ptr(sky_rot));
         glUniform1f(p.loc("u_sky_energy"), env != nullptr ? env->sky_energy : 1.0F);
         glUniform1f(p.loc("u_sky_max_lod"), fu.sky_max_lod);
@@ -984,13 +1001,15 @@ struct GlRenderer::Impl
         const Text3D* text = nullptr;
         switch (item.kind)
         {
-        case PlanItem::Kind::MESH: {
+        case PlanItem::Kind::MESH:
+        {
             const MeshDraw& d = frame.meshes[static_cast<std::size_t>(item.draw)];
             mesh = d.mesh;
             model = d.transform;
             break;
         }
-        case PlanItem::Kind::MULTIMESH: {
+        case PlanItem::Kind::MULTIMESH:
+        {
             const MultiMeshDraw& d = frame.multimeshes[static_cast<std::size_t>(item.draw)];
             mm = d.multimesh.get();
             mesh = mm->mesh();
@@ -998,7 +1017,8 @@ struct GlRenderer::Impl
             billboard = mm->billboard;
             break;
         }
-        case PlanItem::Kind::TEXT: {
+        case PlanItem::Kind::TEXT:
+        {
             const TextDraw& d = frame.texts[static_cast<std::size_t>(item.draw)];
             text = d.text.get();
             mesh = text->mesh();
@@ -1135,7 +1155,8 @@ struct GlRenderer::Impl
             for (const int i : item.instances)
             {
                 const glm::mat4& m = mm->transforms()[static_cast<std::size_t>(i)];
-                const glm::vec4 c = mm->use_colors() ? mm->colors()[static_cast<std::size_t>(i)] : glm::vec4(1.0F);
+                const glm::vec4 c =
+                    mm->use_colors() ? mm->colors()[static_cast<std::size_t>(i)] : glm::vec4(1.0F);
                 const glm::vec4 color(srgb_to_linear(glm::vec3(c)), c.a);
                 for (int r = 0; r < 3; ++r)
                 {
@@ -1149,8 +1170,9 @@ struct GlRenderer::Impl
             for (GLuint a = 0; a < 4; ++a)
             {
                 glEnableVertexAttribArray(4 + a);
-                glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
-                                      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a) * 4U * sizeof(float)));
+                glVertexAttribPointer(
+                    4 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a) * 4U * sizeof(float)));
                 glVertexAttribDivisor(4 + a, 1);
             }
             glDrawElementsInstanced(GL_TRIANGLES, index_count, GL_UNSIGNED_INT, nullptr,
@@ -1203,15 +1225,15 @@ struct GlRenderer::Impl
         glDisable(GL_CULL_FACE);
         const glm::mat4 inv = glm::inverse(fu.view_proj);
         glUniformMatrix4fv(p->loc("u_inv_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
-        const glm::mat3 sky_rot = env != nullptr
-                                      ? glm::mat3(glm::rotate(glm::mat4(1.0F), -env->sky_yaw_rad, glm::vec3(0, 1, 0)))
-                                      : glm::mat3(1.0F);
+        const glm::mat3 sky_rot =
+            env != nullptr ? glm::mat3(glm::rotate(glm::mat4(1.0F), -env->sky_yaw_rad, glm::vec3(0, 1, 0)))
+                           : glm::mat3(1.0F);
         glUniformMatrix3fv(p->loc("u_sky_rot"), 1, GL_FALSE, glm::value_ptr(sky_rot));
         glUniform1f(p->loc("u_sky_energy"), env != nullptr ? env->sky_energy : 1.0F);
         glUniform1f(p->loc("u_exposure"), env != nullptr ? env->exposure : 1.0F);
         glUniform1f(p->loc("u_white"), env != nullptr ? env->tonemap_white : 1.0F);
-        const glm::vec3 color = env != nullptr ? env->background_color
-                                               : srgb_to_linear(glm::vec3(frame.settings.clear_color));
+        const glm::vec3 color =
+            env != nullptr ? env->background_color : srgb_to_linear(glm::vec3(frame.settings.clear_color));
         glUniform3fv(p->loc("u_color"), 1, glm::value_ptr(color));
         bind_texture(UNIT_SKY, sky != nullptr ? sky->id : black_float_tex);
         glBindVertexArray(empty_vao);
@@ -1260,13 +1282,15 @@ struct GlRenderer::Impl
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(canvas_vao);
         glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(CanvasVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(CanvasVertex)),
                      geometry.vertices.data(), GL_STREAM_DRAW);
         for (const CanvasBatch& b : geometry.batches)
         {
             const GpuTexture* t = gpu_texture(b.texture);
             bind_texture(UNIT_ALBEDO, t != nullptr ? t->id : white_tex);
-            const bool encode = b.texture && (b.texture->srgb || b.texture->image().format() == Image::Format::RGBAF);
+            const bool encode =
+                b.texture && (b.texture->srgb || b.texture->image().format() == Image::Format::RGBAF);
             glUniform1i(p->loc("u_encode_srgb"), encode ? 1 : 0);
             if (b.scissor)
             {
@@ -1326,7 +1350,8 @@ struct GlRenderer::Impl
                 t.query_pending[q] = false;
             }
         }
-        const bool timing = measure && timer_queries && !t.query_pending[static_cast<std::size_t>(t.query_index)];
+        const bool timing =
+            measure && timer_queries && !t.query_pending[static_cast<std::size_t>(t.query_index)];
         if (timing)
         {
             glBeginQuery(TIME_ELAPSED_EXT, t.queries[static_cast<std::size_t>(t.query_index)]);
@@ -1541,30 +1566,18 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::ready() const
-{
-    return _impl->ready;
-}
+bool GlRenderer::ready() const { return _impl->ready; }
 
-std::string GlRenderer::device_name() const
-{
-    return _impl->device;
-}
+std::string GlRenderer::device_name() const { return _impl->device; }
 
-bool GlRenderer::has_timer_queries() const
-{
-    return _impl->timer_queries;
-}
+bool GlRenderer::has_timer_queries() const { return _impl->timer_queries; }
 
 FrameStats GlRenderer::render(std::uint64_t target, const RenderFrame& frame)
 {
     return _impl->render(target, frame);
 }
 
-Image GlRenderer::read_back(std::uint64_t target) const
-{
-    return _impl->read_back(target);
-}
+Image GlRenderer::read_back(std::uint64_t target) const { return _impl->read_back(target); }
 
 void GlRenderer::present(std::uint64_t target, glm::ivec2 window_size)
 {
@@ -1581,9 +1594,6 @@ void GlRenderer::release_target(std::uint64_t target)
     }
 }
 
-CompileCounts GlRenderer::compilations() const
-{
-    return _impl->counts;
-}
+CompileCounts GlRenderer::compilations() const { return _impl->counts; }
 
 } // namespace razebrook

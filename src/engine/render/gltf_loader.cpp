@@ -63,7 +63,8 @@ bool read_floats(const tinygltf::Model& m, int index, int comps, std::vector<flo
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
                 v = static_cast<float>(*p) / 255.0F;
                 break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            {
                 std::uint16_t s = 0;
                 std::memcpy(&s, p, 2);
                 v = static_cast<float>(s) / 65535.0F;
@@ -156,7 +157,8 @@ glm::mat4 local_of(const tinygltf::Node& n)
     }
     if (n.scale.size() == 3)
     {
-        s = glm::vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2]));
+        s = glm::vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                      static_cast<float>(n.scale[2]));
     }
     glm::mat4 m = glm::mat4_cast(r);
     m[0] *= s.x;
@@ -176,8 +178,8 @@ GltfStatus convert(const tinygltf::Model& m, GltfModel& out)
         const auto& f = mat.pbrMetallicRoughness.baseColorFactor;
         if (f.size() == 4)
         {
-            sm->albedo_color = glm::vec4(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
-                                         static_cast<float>(f[3]));
+            sm->albedo_color = glm::vec4(static_cast<float>(f[0]), static_cast<float>(f[1]),
+                                         static_cast<float>(f[2]), static_cast<float>(f[3]));
         }
         sm->roughness = static_cast<float>(mat.pbrMetallicRoughness.roughnessFactor);
         sm->metallic = static_cast<float>(mat.pbrMetallicRoughness.metallicFactor);
@@ -316,7 +318,8 @@ GltfStatus convert(const tinygltf::Model& m, GltfModel& out)
         }
     }
     bool first = true;
-    std::function<void(int, const glm::mat4&, int)> walk = [&](int index, const glm::mat4& parent, int depth) {
+    std::function<void(int, const glm::mat4&, int)> walk = [&](int index, const glm::mat4& parent, int depth)
+    {
         if (depth > 64)
         {
             return; // a cycle in a broken file
@@ -349,7 +352,8 @@ glm::mat4 GltfModel::global_transform(int index) const
     // Walk up by searching parents; models are small.
     glm::mat4 m(1.0F);
     int current = index;
-    for (int guard = 0; guard < 64 && current >= 0 && static_cast<std::size_t>(current) < nodes.size(); ++guard)
+    for (int guard = 0; guard < 64 && current >= 0 && static_cast<std::size_t>(current) < nodes.size();
+         ++guard)
     {
         m = nodes[static_cast<std::size_t>(current)].local * m;
         int parent = -1;
@@ -376,7 +380,8 @@ GltfStatus load_glb_memory(const std::vector<std::uint8_t>& bytes, GltfModel& ou
         tinygltf::Model model;
         std::string err;
         std::string warn;
-        if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size())))
+        if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                         static_cast<unsigned int>(bytes.size())))
         {
             return GltfStatus::MALFORMED;
         }
@@ -395,7 +400,8 @@ GltfStatus load_glb(const std::string& path, GltfModel& out)
     {
         return GltfStatus::MISSING;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     return load_glb_memory(bytes, out);
 }
 

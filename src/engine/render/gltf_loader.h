@@ -13,10 +13,8 @@
 namespace razebrook
 {
 
-enum class [[nodiscard]] GltfStatus
-{
-    OK,
-    MISSING,
+enum class [[nodiscard]] GltfStatus{
+    OK, MISSING,
     MALFORMED, // not glTF, or broken accessors
 };
 

@@ -193,8 +193,10 @@ Image Image::resized(int width, int height) const
                 float weight = 0.0F;
                 for (int j = static_cast<int>(fy0); j < static_cast<int>(std::ceil(fy1)) && j < _height; ++j)
                 {
-                    const float wy = std::min(fy1, static_cast<float>(j + 1)) - std::max(fy0, static_cast<float>(j));
-                    for (int i = static_cast<int>(fx0); i < static_cast<int>(std::ceil(fx1)) && i < _width; ++i)
+                    const float wy =
+                        std::min(fy1, static_cast<float>(j + 1)) - std::max(fy0, static_cast<float>(j));
+                    for (int i = static_cast<int>(fx0); i < static_cast<int>(std::ceil(fx1)) && i < _width;
+                         ++i)
                     {
                         const float wx =
                             std::min(fx1, static_cast<float>(i + 1)) - std::max(fx0, static_cast<float>(i));
@@ -209,10 +211,10 @@ Image Image::resized(int width, int height) const
                 out.set_pixel(x, y, weight > 0.0F ? sum / weight : sum);
                 continue;
             }
-            const float fx = std::clamp((static_cast<float>(x) + 0.5F) * sx - 0.5F, 0.0F,
-                                        static_cast<float>(_width - 1));
-            const float fy = std::clamp((static_cast<float>(y) + 0.5F) * sy - 0.5F, 0.0F,
-                                        static_cast<float>(_height - 1));
+            const float fx =
+                std::clamp((static_cast<float>(x) + 0.5F) * sx - 0.5F, 0.0F, static_cast<float>(_width - 1));
+            const float fy =
+                std::clamp((static_cast<float>(y) + 0.5F) * sy - 0.5F, 0.0F, static_cast<float>(_height - 1));
             const int x0 = static_cast<int>(fx);
             const int y0 = static_cast<int>(fy);
             const int x1 = std::min(x0 + 1, _width - 1);
@@ -282,7 +284,8 @@ ImageStatus Image::load(const std::string& path, Image& out)
         std::error_code ec;
         return std::filesystem::exists(path, ec) ? ImageStatus::UNDECODABLE : ImageStatus::MISSING;
     }
-    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     return decode(data.data(), data.size(), out);
 }
 

@@ -10,8 +10,7 @@
 namespace razebrook
 {
 
-enum class [[nodiscard]] ImageStatus
-{
+enum class [[nodiscard]] ImageStatus{
     OK,
     MISSING,     // no file at the path
     UNDECODABLE, // the file is there but is no image the loaders know
@@ -75,7 +74,8 @@ class Image
   private:
     [[nodiscard]] std::size_t index(int x, int y) const
     {
-        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) *
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                static_cast<std::size_t>(x)) *
                4U;
     }
 

@@ -13,10 +13,7 @@ namespace
 
 constexpr float TAU = 2.0F * std::numbers::pi_v<float>;
 
-std::uint32_t u32(std::size_t v)
-{
-    return static_cast<std::uint32_t>(v);
-}
+std::uint32_t u32(std::size_t v) { return static_cast<std::uint32_t>(v); }
 
 // Adds a quad with corners a, b, c, d counter-clockwise seen from the front.
 void add_quad(MeshSurface& s, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal)

@@ -51,8 +51,8 @@ void MultiMesh::set_instance_color(int index, glm::vec4 color)
 {
     if (index < 0 || index >= instance_count())
     {
-        std::fprintf(stderr, "MultiMesh: instance %d is outside the pool of %d; the colour is dropped.\n", index,
-                     instance_count());
+        std::fprintf(stderr, "MultiMesh: instance %d is outside the pool of %d; the colour is dropped.\n",
+                     index, instance_count());
         return;
     }
     _colors[static_cast<std::size_t>(index)] = color;

@@ -20,15 +20,9 @@ namespace
 
 constexpr int ATLAS_PX = 1024;
 
-FT_Library lib(void* p)
-{
-    return static_cast<FT_Library>(p);
-}
+FT_Library lib(void* p) { return static_cast<FT_Library>(p); }
 
-FT_Face face_of(void* p)
-{
-    return static_cast<FT_Face>(p);
-}
+FT_Face face_of(void* p) { return static_cast<FT_Face>(p); }
 
 // Copies a glyph bitmap into one channel of the page at (x, y), keeping the larger coverage.
 void blit(Image& image, const FT_Bitmap& bitmap, int x, int y, int channel)
@@ -45,10 +39,10 @@ void blit(Image& image, const FT_Bitmap& bitmap, int x, int y, int channel)
                 continue;
             }
             const std::uint8_t v = bitmap.buffer[static_cast<std::ptrdiff_t>(row) * bitmap.pitch + col];
-            const std::size_t i =
-                (static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(px)) *
-                    4U +
-                static_cast<std::size_t>(channel);
+            const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width()) +
+                                   static_cast<std::size_t>(px)) *
+                                      4U +
+                                  static_cast<std::size_t>(channel);
             bytes[i] = std::max(bytes[i], v);
         }
     }
@@ -132,7 +126,8 @@ Font::~Font()
 
 std::shared_ptr<Font> Font::load(const std::string& path, FontStatus* status)
 {
-    auto set = [status](FontStatus s) {
+    auto set = [status](FontStatus s)
+    {
         if (status != nullptr)
         {
             *status = s;
@@ -155,7 +150,8 @@ std::shared_ptr<Font> Font::load(const std::string& path, FontStatus* status)
     }
     font->_library = library;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, font->_data.data(), static_cast<FT_Long>(font->_data.size()), 0, &face) != 0)
+    if (FT_New_Memory_Face(library, font->_data.data(), static_cast<FT_Long>(font->_data.size()), 0, &face) !=
+        0)
     {
         set(FontStatus::UNDECODABLE);
         return nullptr;
@@ -177,10 +173,7 @@ void Font::set_size(int size_px) const
     }
 }
 
-bool Font::has_char(char32_t c) const
-{
-    return FT_Get_Char_Index(face_of(_face), c) != 0;
-}
+bool Font::has_char(char32_t c) const { return FT_Get_Char_Index(face_of(_face), c) != 0; }
 
 Font::Metrics Font::metrics(int size_px) const
 {
@@ -320,7 +313,8 @@ Font::Glyph Font::glyph(char32_t c, int size_px, int outline_px) const
             g.offset = glm::vec2(static_cast<float>(left), -static_cast<float>(top));
             g.size = glm::vec2(static_cast<float>(w), static_cast<float>(h));
             g.uv0 = glm::vec2(static_cast<float>(x), static_cast<float>(y)) / static_cast<float>(ATLAS_PX);
-            g.uv1 = glm::vec2(static_cast<float>(x + w), static_cast<float>(y + h)) / static_cast<float>(ATLAS_PX);
+            g.uv1 = glm::vec2(static_cast<float>(x + w), static_cast<float>(y + h)) /
+                    static_cast<float>(ATLAS_PX);
         }
     }
     FT_Done_Glyph(fill);
@@ -375,7 +369,8 @@ std::vector<TextLine> layout_lines(const Font& font, std::string_view text, int 
             for (std::size_t k = i; k < end; ++k)
             {
                 const float adv = font.advance(para[k], size_px);
-                if (wrap_width_px > 0.0F && pen > 0.0F && pen + adv > wrap_width_px && word_width > wrap_width_px)
+                if (wrap_width_px > 0.0F && pen > 0.0F && pen + adv > wrap_width_px &&
+                    word_width > wrap_width_px)
                 {
                     lines.push_back(std::move(line));
                     line = TextLine{};

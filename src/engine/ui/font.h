@@ -17,8 +17,7 @@
 namespace razebrook
 {
 
-enum class [[nodiscard]] FontStatus
-{
+enum class [[nodiscard]] FontStatus{
     OK,
     MISSING,
     UNDECODABLE,

@@ -1,9 +1,8 @@
 // Headless render checks on an off-screen GL ES context: small pictures judged by simple image facts.
 // Every picture is written to <build>/render_tests/ so a person can look at it.
-#include "engine/render/gl_renderer.h"
-
 #include "engine/render/building_kit.h"
 #include "engine/render/frame_plan.h"
+#include "engine/render/gl_renderer.h"
 #include "engine/render/gltf_loader.h"
 #include "engine/render/text_3d.h"
 #include "engine/ui/draw_list.h"
@@ -12,10 +11,10 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <sstream>
 #include <tiny_gltf.h>
 
 namespace razebrook
@@ -58,18 +57,9 @@ glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1.0F))
     return glm::scale(glm::translate(glm::mat4(1.0F), p), scale);
 }
 
-bool reddish(glm::vec4 c)
-{
-    return c.r > 0.5F && c.g < 0.3F && c.b < 0.3F;
-}
-bool greenish(glm::vec4 c)
-{
-    return c.g > 0.5F && c.r < 0.3F && c.b < 0.3F;
-}
-bool bluish(glm::vec4 c)
-{
-    return c.b > 0.5F && c.r < 0.3F && c.g < 0.3F;
-}
+bool reddish(glm::vec4 c) { return c.r > 0.5F && c.g < 0.3F && c.b < 0.3F; }
+bool greenish(glm::vec4 c) { return c.g > 0.5F && c.r < 0.3F && c.b < 0.3F; }
+bool bluish(glm::vec4 c) { return c.b > 0.5F && c.r < 0.3F && c.g < 0.3F; }
 
 std::string font_path()
 {
@@ -163,7 +153,8 @@ TEST(GlRenderer, ShadowDarkensTheGroundUnderABox)
     const float dark = luminance(mean_around(with, static_cast<int>(p.x), static_cast<int>(p.y)));
     const float bright = luminance(mean_around(without, static_cast<int>(p.x), static_cast<int>(p.y)));
     EXPECT_LT(dark, bright * 0.6F);
-    const float elsewhere_with = luminance(mean_around(with, static_cast<int>(far_p.x), static_cast<int>(far_p.y)));
+    const float elsewhere_with =
+        luminance(mean_around(with, static_cast<int>(far_p.x), static_cast<int>(far_p.y)));
     const float elsewhere_without =
         luminance(mean_around(without, static_cast<int>(far_p.x), static_cast<int>(far_p.y)));
     EXPECT_NEAR(elsewhere_with, elsewhere_without, 0.05F);
@@ -207,8 +198,9 @@ TEST(GlRenderer, PanoramaSkyFillsTheBackgroundTurnedByItsYaw)
     {
         for (int x = 0; x < 64; ++x)
         {
-            const glm::vec4 c = y >= 16 ? glm::vec4(0.05F, 0.7F, 0.05F, 1) : x < 32 ? glm::vec4(0.8F, 0.05F, 0.05F, 1)
-                                                                                     : glm::vec4(0.05F, 0.05F, 0.8F, 1);
+            const glm::vec4 c = y >= 16  ? glm::vec4(0.05F, 0.7F, 0.05F, 1)
+                                : x < 32 ? glm::vec4(0.8F, 0.05F, 0.05F, 1)
+                                         : glm::vec4(0.05F, 0.05F, 0.8F, 1);
             pano.set_pixel(x, y, c);
         }
     }
@@ -246,7 +238,8 @@ std::vector<std::uint8_t> write_test_glb()
     const float colors[] = {1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1};
     const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3};
     tinygltf::Buffer buffer;
-    auto append = [&buffer](const void* data, std::size_t size) {
+    auto append = [&buffer](const void* data, std::size_t size)
+    {
         const auto* bytes = static_cast<const unsigned char*>(data);
         const std::size_t offset = buffer.data.size();
         buffer.data.insert(buffer.data.end(), bytes, bytes + size);
@@ -260,7 +253,8 @@ std::vector<std::uint8_t> write_test_glb()
     const std::size_t c_off = append(colors, sizeof(colors));
     const std::size_t i_off = append(indices, sizeof(indices));
     m.buffers.push_back(buffer);
-    auto view = [&m](std::size_t offset, std::size_t length, int target) {
+    auto view = [&m](std::size_t offset, std::size_t length, int target)
+    {
         tinygltf::BufferView v;
         v.buffer = 0;
         v.byteOffset = offset;
@@ -269,7 +263,8 @@ std::vector<std::uint8_t> write_test_glb()
         m.bufferViews.push_back(v);
         return static_cast<int>(m.bufferViews.size() - 1);
     };
-    auto accessor = [&m](int view_index, int component, int type, std::size_t count) {
+    auto accessor = [&m](int view_index, int component, int type, std::size_t count)
+    {
         tinygltf::Accessor a;
         a.bufferView = view_index;
         a.componentType = component;
@@ -282,8 +277,8 @@ std::vector<std::uint8_t> write_test_glb()
                             TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 4);
     m.accessors.back().minValues = {-0.5, -0.5, 0};
     m.accessors.back().maxValues = {0.5, 0.5, 0};
-    const int ca = accessor(view(c_off, sizeof(colors), TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                            TINYGLTF_TYPE_VEC4, 4);
+    const int ca = accessor(view(c_off, sizeof(colors), TINYGLTF_TARGET_ARRAY_BUFFER),
+                            TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 4);
     const int ia = accessor(view(i_off, sizeof(indices), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
                             TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, 6);
     tinygltf::Primitive prim;
@@ -386,8 +381,8 @@ TEST(GlRenderer, TextDrawsAndCanShowThroughWhatIsInFront)
     const int shown = count_pixels(image, greenish);
     EXPECT_GT(shown, 60);
     // A box in front hides depth-tested text, but not text drawn without the depth test.
-    f.meshes.push_back(MeshDraw{Mesh::box(glm::vec3(3.0F, 3.0F, 0.1F)), unshaded(glm::vec4(0.2F, 0.2F, 0.2F, 1)),
-                                at({0, 0, 1}), true, 1});
+    f.meshes.push_back(MeshDraw{Mesh::box(glm::vec3(3.0F, 3.0F, 0.1F)),
+                                unshaded(glm::vec4(0.2F, 0.2F, 0.2F, 1)), at({0, 0, 1}), true, 1});
     r->render(6, f);
     EXPECT_LT(count_pixels(r->read_back(6), greenish), shown / 10);
     text->depth_test = false;
@@ -421,7 +416,8 @@ TEST(GlRenderer, RenderScaleKeepsThePictureSizeAndPlaceButSoftensEdges)
 {
     GlRenderer* r = shared_renderer();
     ASSERT_NE(r, nullptr);
-    auto make = [](float scale) {
+    auto make = [](float scale)
+    {
         RenderFrame f = frame_at({0, 0, 4}, {0, 0, 0});
         f.settings.scale_3d = scale;
         f.meshes.push_back(MeshDraw{Mesh::quad(glm::vec2(1.2F)), unshaded(glm::vec4(1, 0, 0, 1)),
@@ -471,13 +467,13 @@ TEST(GlRenderer, DrawListDrawsEveryCommandKind)
     DrawRect panel;
     panel.position = {4, 4};
     panel.size = {40, 24};
-    panel.color = {1, 0, 0, 1};
-    panel.corner_radius = glm::vec4(8.0F);
-    panel.border_width = glm::vec4(2.0F);
+    panel.fill = {1, 0, 0, 1};
+    panel.radius = Corners::all(8.0F);
+    panel.border = Sides::all(2.0F);
     panel.border_color = {1, 1, 1, 1};
     list->add(panel);
     list->circle({100, 16}, 10, {0, 1, 0, 1});
-    list->arc({24, 64}, 14, 0.0F, 2.0F * std::numbers::pi_v<float>, 32, {0, 0, 1, 1}, 3.0F);
+    list->ring({24, 64}, 14, 3.0F, {0, 0, 1, 1});
     list->polygon({{60, 50}, {90, 50}, {90, 60}, {70, 60}, {70, 80}, {60, 80}}, {1, 1, 0, 1});
     list->polyline({{4, 110}, {60, 110}}, {1, 0, 1, 1}, 3.0F);
     Image checker(2, 2);
@@ -488,18 +484,31 @@ TEST(GlRenderer, DrawListDrawsEveryCommandKind)
     auto tex = std::make_shared<Texture>(checker);
     tex->filter_linear = false;
     tex->mipmaps = false;
-    list->texture_rect(tex, {70, 100}, {16, 16});
+    list->texture(tex, {70, 100}, {16, 16});
     list->push_clip({0, 92}, {64, 4});
     list->rect({0, 86}, {64, 14}, {0, 1, 1, 1});
     list->pop_clip();
-    list->set_rotation(std::numbers::pi_v<float> / 4.0F, {110, 70});
+    list->push_transform(Transform2D::rotation_about(std::numbers::pi_v<float> / 4.0F, {110, 70}));
     list->rect({105, 65}, {10, 10}, {1, 0.5F, 0, 1});
-    list->set_transform(glm::mat3(1.0F));
+    list->pop_transform();
     const std::string path = font_path();
     std::shared_ptr<Font> font = path.empty() ? nullptr : Font::load(path);
     if (font)
     {
-        list->string(font, {96, 124}, "Ag", 20, {1, 1, 1, 1}, 2, {0, 0, 0, 1});
+        DrawGlyphRun run;
+        run.font = font;
+        run.size_px = 20;
+        run.outline_px = 2;
+        run.origin = {96, 124};
+        run.color = {1, 1, 1, 1};
+        float pen = 0.0F;
+        for (const char32_t c : std::u32string(U"Ag"))
+        {
+            const float advance = font->advance(c, 20);
+            run.glyphs.push_back(RunGlyph{c, {pen, 0.0F}, advance});
+            pen += advance;
+        }
+        list->add(run);
     }
     RenderFrame f;
     f.size = {128, 128};
@@ -507,7 +516,8 @@ TEST(GlRenderer, DrawListDrawsEveryCommandKind)
     const FrameStats stats = r->render(10, f);
     const Image image = r->read_back(10);
     save_picture(image, "draw_list");
-    auto is = [&image](int x, int y, glm::vec3 want) {
+    auto is = [&image](int x, int y, glm::vec3 want)
+    {
         const glm::vec4 c = image.pixel(x, y);
         return glm::length(glm::vec3(c) - want) < 0.2F;
     };
@@ -528,7 +538,8 @@ TEST(GlRenderer, DrawListDrawsEveryCommandKind)
     EXPECT_TRUE(is(105, 65, {0, 0, 0}));    // and leaves its unturned corner
     if (font)
     {
-        EXPECT_GT(count_pixels(image.cropped(94, 100, 34, 28), [](glm::vec4 c) { return c.r > 0.8F && c.g > 0.8F; }),
+        EXPECT_GT(count_pixels(image.cropped(94, 100, 34, 28),
+                               [](glm::vec4 c) { return c.r > 0.8F && c.g > 0.8F; }),
                   10);
     }
     EXPECT_GE(stats.draw_calls, 2);
@@ -542,8 +553,8 @@ TEST(GlRenderer, CullingDropsTheCountersAndMatchesTheNullCount)
     auto layer = std::make_shared<MultiMesh>(Mesh::box(glm::vec3(0.8F)), 3000, true);
     for (int i = 0; i < 3000; ++i)
     {
-        layer->set_instance_transform(i, at({static_cast<float>(i % 100) * 2.0F - 100.0F, 0.0F,
-                                             -static_cast<float>(i / 100) * 2.0F}));
+        layer->set_instance_transform(
+            i, at({static_cast<float>(i % 100) * 2.0F - 100.0F, 0.0F, -static_cast<float>(i / 100) * 2.0F}));
     }
     auto mat = std::make_shared<StandardMaterial>();
     RenderFrame f = frame_at({0, 1, 4}, {0, 0.5F, 0});
@@ -575,7 +586,8 @@ TEST(GlRenderer, TwoViewportsOfDifferentSizesKeepTheirOwnScenes)
 {
     GlRenderer* r = shared_renderer();
     ASSERT_NE(r, nullptr);
-    auto scene = [](glm::ivec2 size, glm::vec3 color) {
+    auto scene = [](glm::ivec2 size, glm::vec3 color)
+    {
         RenderFrame f = frame_at({0, 0, 3}, {0, 0, 0}, size);
         auto env = std::make_shared<Environment>();
         env->background_color = color;

@@ -85,10 +85,7 @@ inline int count_pixels(const Image& image, const std::function<bool(glm::vec4)>
     return n;
 }
 
-inline float luminance(glm::vec4 c)
-{
-    return 0.2126F * c.r + 0.7152F * c.g + 0.0722F * c.b;
-}
+inline float luminance(glm::vec4 c) { return 0.2126F * c.r + 0.7152F * c.g + 0.0722F * c.b; }
 
 // Mean colour of a small square around (x, y).
 inline glm::vec4 mean_around(const Image& image, int x, int y, int radius = 1)
