@@ -10,6 +10,7 @@
 #include "render_test_util.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -238,20 +239,13 @@ std::vector<std::uint8_t> write_test_glb()
     const float colors[] = {1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1};
     const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3};
     tinygltf::Buffer buffer;
-    auto append = [&buffer](const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        const std::size_t offset = buffer.data.size();
-        buffer.data.insert(buffer.data.end(), bytes, bytes + size);
-        while (buffer.data.size() % 4 != 0)
-        {
-            buffer.data.push_back(0);
-        }
-        return offset;
-    };
-    const std::size_t p_off = append(positions, sizeof(positions));
-    const std::size_t c_off = append(colors, sizeof(colors));
-    const std::size_t i_off = append(indices, sizeof(indices));
+    constexpr std::size_t p_off = 0;
+    constexpr std::size_t c_off = p_off + sizeof(positions);
+    constexpr std::size_t i_off = c_off + sizeof(colors);
+    buffer.data.assign(i_off + sizeof(indices) + 4U, 0);
+    std::memcpy(buffer.data.data() + p_off, positions, sizeof(positions));
+    std::memcpy(buffer.data.data() + c_off, colors, sizeof(colors));
+    std::memcpy(buffer.data.data() + i_off, indices, sizeof(indices));
     m.buffers.push_back(buffer);
     auto view = [&m](std::size_t offset, std::size_t length, int target)
     {
