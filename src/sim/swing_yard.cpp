@@ -61,7 +61,11 @@ void SwingYard::restart(std::int64_t for_job, double cable, const Loadout& owned
 
     _links.clear();
     swing = std::make_unique<HaulPendulum>();
-    if (cable > 0.0)
+    if (cable > 0.0 && !std::isfinite(cable))
+    {
+        SimLog::error("SwingYard::restart was given an endless cable; the ball keeps its own length.");
+    }
+    else if (cable > 0.0)
     {
         swing->length = cable;
     }
@@ -199,6 +203,12 @@ void SwingYard::advance(double dt)
 {
     if (!(dt > 0.0))
     {
+        return;
+    }
+    if (!std::isfinite(dt))
+    {
+        // 0 x inf in the slew would leave the jib's heading NaN for the rest of the job.
+        SimLog::error("SwingYard::advance was given an endless step; it is skipped.");
         return;
     }
     if (_busy > 0)

@@ -715,15 +715,10 @@ TEST(BuildingFall, EveryCampaignJobFallsOnceAndLandsOnceWithTheSameRecord)
         Connection l = b.landed.connect([&landed](const FallRecord& r) { landed.push_back(r); });
         b.advance(STEP);
         EXPECT_EQ(b.fall_time, 0.0) << "the clock waits for the fall";
-        FallRecord predicted;
-        while (!b.fallen)
-        {
-            // The column about to fell the building is judged beforehand by the same rule.
-            const std::int64_t before = b.standing();
-            predicted = b.shadow();
-            break_in_reach(b);
-            ASSERT_LT(b.standing(), before) << "no column in reach";
-        }
+        const std::int64_t before = b.standing();
+        break_in_reach(b);
+        ASSERT_TRUE(b.fallen) << "no column in reach";
+        ASSERT_LT(b.standing(), before);
         ASSERT_EQ(fell.size(), 1U);
         EXPECT_EQ(fell[0], b.fall);
         EXPECT_EQ(b.shadow(), b.fall);

@@ -252,11 +252,15 @@ TEST(SwingYardRungs, OnlyACableEntryOverridesTheCableGiven)
         {"cable given, rung 0 entry", 4.4, {{"cable", 0}}, Tuning::cable_at(0)},
         {"cable given, rung 2 entry", 4.4, {{"cable", 2}}, Tuning::cable_at(2)},
         {"negative cable ignored", -1.0, {}, HaulPendulum::CABLE_LENGTH},
+        {"unreadable cable ignored", std::nan(""), {}, HaulPendulum::CABLE_LENGTH},
+        {"endless cable ignored", HUGE_VAL, {}, HaulPendulum::CABLE_LENGTH},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        ErrorCatcher catcher;
         const SwingYard yard(1, c.cable, c.owned);
+        EXPECT_EQ(catcher.errors.size(), std::isinf(c.cable) ? 1U : 0U);
         EXPECT_EQ(yard.swing->length, c.length);
         EXPECT_EQ(yard.swing->theta, REST);
     }
@@ -816,13 +820,22 @@ TEST(SwingYardStep, ANonPositiveStepDoesNothingAtAll)
     SwingYard yard(1);
     yard.touch(true);
     yard.drag(Vec2{300.0, 0.0});
-    for (const double dt : {0.0, -1.0, std::nan("")})
+    for (const double dt : {0.0, -1.0, std::nan(""), HUGE_VAL})
     {
+        SCOPED_TRACE(dt);
+        ErrorCatcher catcher;
         yard.advance(dt);
         EXPECT_EQ(yard.time, 0.0);
         EXPECT_EQ(yard.slew, 0.0);
         EXPECT_EQ(yard.swing->time, 0.0);
+        // Only an endless step is a caller's fault worth a line; a zero or negative one is ordinary.
+        EXPECT_EQ(catcher.errors.size(), std::isinf(dt) ? 1U : 0U);
     }
+    // The yard steps on as before.
+    yard.advance(STEP);
+    EXPECT_EQ(yard.time, STEP);
+    EXPECT_GT(yard.slew, 0.0);
+    EXPECT_TRUE(std::isfinite(yard.slew));
 }
 
 TEST(SwingYardStep, TheYardClockSumsTheStepsAndThePendulumGetsTheJibTurn)

@@ -13,6 +13,10 @@ namespace
 
 double lerp(double a, double b, double w) { return a + (b - a) * w; }
 
+// A value that is not a number counts as 0, so one bad call cannot leave the shake or the flash at NaN
+// for good (the timers and the trauma only fall from where they are).
+double or_zero(double v) { return std::isnan(v) ? 0.0 : v; }
+
 // To the nearest 0.001, a half going up.
 double round_milli(double v) { return std::floor(v * 1000.0 + 0.5) / 1000.0; }
 
@@ -34,7 +38,7 @@ bool MechJuice::is_frozen() const { return stop_timer > 0.0; }
 
 void MechJuice::hit(double weight)
 {
-    const double w = Mech::clamp01(weight);
+    const double w = Mech::clamp01(or_zero(weight));
     add_stop(lerp(STOP_LIGHT, STOP_HEAVY, w));
     add_trauma(lerp(TRAUMA_LIGHT, TRAUMA_HEAVY, w));
     flash(FLASH_HIT);
@@ -48,11 +52,12 @@ double MechJuice::hit_stop_for_damage(double damage)
 
 void MechJuice::add_stop(double seconds) { stop_timer = std::min(std::max(stop_timer, seconds), STOP_MAX); }
 
-void MechJuice::add_trauma(double amount) { trauma = Mech::clamp01(trauma + std::max(amount, 0.0)); }
+void MechJuice::add_trauma(double amount) { trauma = Mech::clamp01(trauma + std::max(or_zero(amount), 0.0)); }
 
 void MechJuice::flash(double seconds)
 {
-    flash_duration = std::max(seconds, FLASH_MIN_S);
+    // An endless or unreadable length would make the intensity inf / inf for good: it is the shortest flash.
+    flash_duration = std::isfinite(seconds) ? std::max(seconds, FLASH_MIN_S) : FLASH_MIN_S;
     flash_timer = flash_duration;
 }
 

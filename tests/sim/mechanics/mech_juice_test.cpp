@@ -110,6 +110,38 @@ TEST(MechJuice, AdvanceClampsItsStep)
     }
 }
 
+TEST(MechJuice, UnreadableAmountsLeaveNoNaNBehind)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    MechJuice j;
+    Haptics h(j);
+    j.hit(nan); // counts as the lightest blow
+    EXPECT_NEAR(j.stop_timer, 0.05, EPS);
+    EXPECT_NEAR(j.trauma, 0.2, EPS);
+    ASSERT_EQ(h.calls.size(), 1U);
+    EXPECT_EQ(h.calls[0].first, MechJuice::HAPTIC_CLICK_MS);
+    j.add_trauma(nan);
+    j.add_stop(nan);
+    EXPECT_NEAR(j.trauma, 0.2, EPS);
+    EXPECT_NEAR(j.stop_timer, 0.05, EPS);
+    for (const double seconds : {nan, inf})
+    {
+        SCOPED_TRACE(seconds);
+        j.flash(seconds);
+        EXPECT_EQ(j.flash_duration, MechJuice::FLASH_MIN_S);
+        EXPECT_EQ(j.flash_intensity(), 1.0);
+    }
+    for (int i = 0; i < 20; ++i)
+    {
+        j.advance(0.05);
+    }
+    EXPECT_EQ(j.trauma, 0.0);
+    EXPECT_EQ(j.shake(), 0.0);
+    EXPECT_EQ(j.flash_intensity(), 0.0);
+    EXPECT_EQ(j.state(), (MechJuice::State{0.0, 0.0, 0.0, 0.0, false}));
+}
+
 TEST(MechJuice, TimersAndTraumaRunOutAndStayAtZero)
 {
     MechJuice j;
