@@ -33,6 +33,26 @@ glm::vec2 CanvasItem::global_position() const
     return at;
 }
 
+glm::vec4 CanvasItem::inherited_modulate() const
+{
+    glm::vec4 m{1.0F};
+    for (const CanvasItem* n = this; n != nullptr; n = n->parent_item())
+    {
+        m *= n->_modulate;
+    }
+    return m;
+}
+
+int CanvasItem::effective_z_index() const
+{
+    int z = 0;
+    for (const CanvasItem* n = this; n != nullptr; n = n->parent_item())
+    {
+        z += n->_z_index;
+    }
+    return z;
+}
+
 CanvasLayer* CanvasItem::canvas_layer() const
 {
     for (Node* n = parent(); n != nullptr; n = n->parent())

@@ -10,6 +10,7 @@ namespace razebrook
 {
 
 class CanvasLayer;
+class DrawList;
 
 class CanvasItem : public Node
 {
@@ -34,6 +35,24 @@ class CanvasItem : public Node
     // Integer drawing order of that layer (0 without one).
     [[nodiscard]] int layer_order() const;
 
+    // Colour multipliers: `modulate` tints this item and everything below it, `self_modulate` only this item.
+    void set_modulate(glm::vec4 modulate) { _modulate = modulate; }
+    [[nodiscard]] glm::vec4 modulate() const { return _modulate; }
+    void set_self_modulate(glm::vec4 modulate) { _self_modulate = modulate; }
+    [[nodiscard]] glm::vec4 self_modulate() const { return _self_modulate; }
+    // `modulate` of this item and all its 2D ancestors multiplied.
+    [[nodiscard]] glm::vec4 inherited_modulate() const;
+
+    // Drawing order among the items of one layer, relative to the parent item: higher draws later and is
+    // hit first; equal values keep tree order.
+    void set_z_index(int z) { _z_index = z; }
+    [[nodiscard]] int z_index() const { return _z_index; }
+    // The sum of the z indices of this item and its 2D ancestors.
+    [[nodiscard]] int effective_z_index() const;
+
+    // Appends what this item draws, in its own coordinates; custom drawing overrides it.
+    virtual void draw(DrawList& /*list*/) {}
+
     // Asks the renderer to draw this item again; the UI layer reads and clears the flag.
     void queue_redraw() { ++_redraws; }
     [[nodiscard]] std::uint64_t redraw_requests() const { return _redraws; }
@@ -47,6 +66,9 @@ class CanvasItem : public Node
   private:
     glm::vec2 _position{0.0F};
     bool _visible = true;
+    glm::vec4 _modulate{1.0F};
+    glm::vec4 _self_modulate{1.0F};
+    int _z_index = 0;
     std::uint64_t _redraws = 0;
 };
 

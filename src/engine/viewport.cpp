@@ -111,7 +111,65 @@ Control* Viewport::focus_owner() const
     return c != nullptr && owns(c) ? c : nullptr;
 }
 
-void Viewport::set_focus_owner(Control* control) { _focus = NodeHandle<Control>(control); }
+void Viewport::set_focus_owner(Control* control)
+{
+    Control* old = focus_owner();
+    _focus = NodeHandle<Control>(control);
+    if (old != nullptr && old != control)
+    {
+        old->on_focus_exit();
+    }
+}
+
+Control* Viewport::hovered_control() const
+{
+    Control* c = _hover.get();
+    return c != nullptr && owns(c) && c->is_visible_in_tree() ? c : nullptr;
+}
+
+void Viewport::update_hover(const InputEvent& event)
+{
+    if (event.kind != InputKind::MOUSE_MOTION)
+    {
+        return;
+    }
+    // The control under the mouse, also while another holds the pointer, so a held button shows when the
+    // mouse has left it.
+    Control* now = control_at(event.canvas_position);
+    Control* was = hovered_control();
+    _hover = NodeHandle<Control>(now);
+    if (was != nullptr && was != now)
+    {
+        was->on_mouse_exit();
+    }
+}
+
+void Viewport::move_focus(InputEvent& event)
+{
+    // A direction or focus step that the focused control left alone moves focus the ordinary way.
+    if (event.kind != InputKind::KEY || !event.pressed)
+    {
+        return;
+    }
+    Control* focus = focus_owner();
+    if (focus == nullptr)
+    {
+        return;
+    }
+    for (const Action a :
+         {Action::FOCUS_PREV, Action::FOCUS_NEXT, Action::UP, Action::DOWN, Action::LEFT, Action::RIGHT})
+    {
+        if (event.is_action_pressed(a))
+        {
+            if (Control* next = focus->focus_neighbor(a))
+            {
+                next->grab_focus();
+            }
+            event.handled = true;
+            return;
+        }
+    }
+}
 
 Control* Viewport::pointer_owner(int pointer_id) const
 {
@@ -137,6 +195,8 @@ void Viewport::flush_input()
 void Viewport::dispatch(const InputEvent& device_event)
 {
     NodeHandle<Node> self(this);
+    // Hits and focus moves read the controls' rectangles, so lay them out first.
+    Control::layout_tree(*this);
     InputEvent event = device_event;
     event.handled = false;
     if (event.is_pointer())
@@ -277,7 +337,11 @@ Control* Viewport::deliver(Control* target, InputEvent& event, bool use_filter)
         {
             c->gui_input(local);
         }
-        if (local.handled || (use_filter && c->mouse_filter() == Control::MouseFilter::STOP))
+        // The wheel goes on up past controls that stop the pointer but do not scroll, so a list scrolls
+        // from over its rows.
+        const bool stops = use_filter && c->mouse_filter() == Control::MouseFilter::STOP &&
+                           event.kind != InputKind::MOUSE_WHEEL;
+        if (local.handled || stops)
         {
             event.handled = true;
             return alive.get();
@@ -305,6 +369,7 @@ Control* Viewport::control_at(glm::vec2 canvas_point)
     struct Hit
     {
         int layer;
+        int z;
         Control* control;
     };
     std::vector<Hit> hits;
@@ -342,7 +407,7 @@ Control* Viewport::control_at(glm::vec2 canvas_point)
                         control->mouse_filter() != Control::MouseFilter::IGNORE &&
                         control->has_point(canvas_point - r.position))
                     {
-                        hits.push_back(Hit{child_layer, control});
+                        hits.push_back(Hit{child_layer, control->effective_z_index(), control});
                     }
                     if (control->clip_contents())
                     {
@@ -355,7 +420,9 @@ Control* Viewport::control_at(glm::vec2 canvas_point)
         }
     };
     collect(*this, 0, false, Rect2{});
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.layer < b.layer; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b)
+                     { return a.layer != b.layer ? a.layer < b.layer : a.z < b.z; });
     return hits.empty() ? nullptr : hits.back().control;
 }
 
@@ -366,9 +433,14 @@ void Viewport::gui_stage(InputEvent& event)
         if (Control* focus = focus_owner(); focus != nullptr && focus->is_visible_in_tree())
         {
             deliver(focus, event, false);
+            if (!event.handled)
+            {
+                move_focus(event);
+            }
         }
         return;
     }
+    update_hover(event);
     const int pid = event.pointer_id();
     const bool ends_capture =
         (event.kind == InputKind::TOUCH && !event.pressed) ||

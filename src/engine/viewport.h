@@ -72,8 +72,11 @@ class Viewport : public Node
     void set_focus_owner(Control* control);
     // The control that holds pointer `pointer_id` (a finger index or MOUSE_POINTER), or nullptr.
     [[nodiscard]] Control* pointer_owner(int pointer_id) const;
-    // The topmost control at a canvas point that takes pointer events.
+    // The topmost control at a canvas point that takes pointer events (higher layers, then higher z
+    // indices, then later in the tree).
     [[nodiscard]] Control* control_at(glm::vec2 canvas_point);
+    // The control under the mouse at its last motion, or nullptr.
+    [[nodiscard]] Control* hovered_control() const;
 
     // --- rendering seam --------------------------------------------------------------------------------
     [[nodiscard]] RenderSettings& render_settings() { return _render_settings; }
@@ -96,7 +99,11 @@ class Viewport : public Node
     std::optional<float> _dpi;
     mutable NodeHandle<Camera3D> _camera;
     std::deque<InputEvent> _queue;
+    void move_focus(InputEvent& event);
+    void update_hover(const InputEvent& event);
+
     NodeHandle<Control> _focus;
+    NodeHandle<Control> _hover;
     std::map<int, NodeHandle<Control>> _captures;
     bool _mouse_left_down = false;
     std::uint32_t _mouse_buttons = 0;

@@ -1,0 +1,28 @@
+// Turns a viewport's 2D items into one draw list per canvas layer, in drawing order: layers by their order,
+// items by z index then tree order, each item in its own bracket (clip of its clipping ancestors, its
+// position, its inherited and own modulation). Runs the control layout first. No GL context needed.
+#pragma once
+
+#include "engine/ui/draw_list.h"
+
+#include <vector>
+
+namespace razebrook
+{
+
+class Viewport;
+
+struct LayerDrawList
+{
+    int layer = 0;
+    DrawList list;
+};
+
+class CanvasPainter
+{
+  public:
+    // Layers in drawing order (lowest first); layers with nothing drawn are left out.
+    [[nodiscard]] static std::vector<LayerDrawList> paint(Viewport& viewport);
+};
+
+} // namespace razebrook
