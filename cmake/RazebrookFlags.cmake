@@ -14,7 +14,8 @@ endif()
 set(RAZEBROOK_FP_FLAGS -ffp-contract=off -fno-fast-math)
 foreach(_var CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_DEBUG CMAKE_CXX_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELWITHDEBINFO
     CMAKE_CXX_FLAGS_MINSIZEREL)
-  if("${${_var}}" MATCHES "(-ffast-math|-Ofast|-march=native|-ffp-contract=fast|-funsafe-math)")
+  if("${${_var}}" MATCHES
+      "(-ffast-math|-Ofast|-march=native|-ffp-contract=fast|-funsafe-math|-fassociative-math|-freciprocal-math|-ffinite-math-only)")
     message(FATAL_ERROR "${_var} holds '${${_var}}': the simulation must not be built with fast-math, -Ofast, "
       "-march=native or contracted floating point. Remove the flag.")
   endif()

@@ -30,8 +30,9 @@ else
   echo "Install them as root: apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
+# Through env, because sudo drops the caller's environment and a package could then stop to ask questions.
 if ! "${SUDO[@]}" apt-get update -qq || \
-   ! DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+   ! "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
   echo "error: apt-get could not install: ${missing[*]}. Check the network and the package names, then retry." >&2
   exit 1
 fi

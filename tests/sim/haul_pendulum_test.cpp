@@ -2,6 +2,8 @@
 // blows, the crane readings, and a pinned scripted run.
 #include "sim/haul_pendulum.h"
 #include "sim/sim_log.h"
+#include "sim/swing_yard.h"
+#include "sim/tuning.h"
 
 #include <algorithm>
 #include <bit>
@@ -180,6 +182,67 @@ Box wall_ahead(double ahead, double strength, int id = 7, bool soft = false)
 }
 
 } // namespace
+
+// [SECTION] Constants
+
+TEST(HaulPendulum, ConstantsHoldTheirFigures)
+{
+    struct Case
+    {
+        const char* name;
+        double value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"GRAVITY", HaulPendulum::GRAVITY, 9.81},
+        {"CABLE_LENGTH", HaulPendulum::CABLE_LENGTH, 4.0},
+        {"BALL_MASS", HaulPendulum::BALL_MASS, 1000.0},
+        {"BALL_RADIUS", HaulPendulum::BALL_RADIUS, 0.31},
+        {"HAUL_FULL_DEG", HaulPendulum::HAUL_FULL_DEG, 50.0},
+        {"REST_DEG", HaulPendulum::REST_DEG, 55.0},
+        {"WINCH_SPEED", HaulPendulum::WINCH_SPEED, 3.5},
+        {"WINCH_EASE_IN", HaulPendulum::WINCH_EASE_IN, 0.15},
+        {"BRAKE_HOLD", HaulPendulum::BRAKE_HOLD, 1.3},
+        {"DRAG_K", HaulPendulum::DRAG_K, 0.0032},
+        {"JIB_STOP_DEG", HaulPendulum::JIB_STOP_DEG, 75.0},
+        {"JIB_STOP_BOUNCE", HaulPendulum::JIB_STOP_BOUNCE, 0.25},
+        {"KNOCK_SPEED", HaulPendulum::KNOCK_SPEED, 2.0},
+        {"REBOUND", HaulPendulum::REBOUND, 0.15},
+        {"TIP_REACH", HaulPendulum::TIP_REACH, 6.0},
+        {"TIP_HEIGHT", HaulPendulum::TIP_HEIGHT, 5.5},
+        {"FAIRLEAD_HEIGHT", HaulPendulum::FAIRLEAD_HEIGHT, 1.2},
+        {"COUNTERWEIGHT", HaulPendulum::COUNTERWEIGHT, 13.5},
+        {"ROCK_HZ", HaulPendulum::ROCK_HZ, 1.5},
+        {"ROCK_ZETA", HaulPendulum::ROCK_ZETA, 0.25},
+        {"PITCH_DEG_PER_M", HaulPendulum::PITCH_DEG_PER_M, 0.25},
+        {"BALL_MAX_SPEED", HaulPendulum::BALL_MAX_SPEED, 12.0},
+        {"LOCK_STIFFNESS", HaulPendulum::LOCK_STIFFNESS, 12.0},
+        {"LOCK_DAMPING", HaulPendulum::LOCK_DAMPING, 6.9},
+        {"LOCK_MAX_RATE", HaulPendulum::LOCK_MAX_RATE, 1.4},
+        {"LOCK_HOME_ANGLE", HaulPendulum::LOCK_HOME_ANGLE, 0.025},
+        {"LOCK_HOME_RATE", HaulPendulum::LOCK_HOME_RATE, 0.08},
+        {"RETURN_DELAY", HaulPendulum::RETURN_DELAY, 0.3},
+        {"SUBSTEP", HaulPendulum::SUBSTEP, 1.0 / 480.0},
+        {"MAX_DT", HaulPendulum::MAX_DT, 0.05},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value, c.expected);
+    }
+    // A fresh ball's fittings and readings.
+    const HaulPendulum p;
+    EXPECT_EQ(p.length, 4.0);
+    EXPECT_EQ(p.mass, 1000.0);
+    EXPECT_EQ(p.winch_speed, 3.5);
+    EXPECT_EQ(p.return_gain, 1.0);
+    EXPECT_EQ(p.tip_height, 5.5);
+    EXPECT_EQ(p.rest, 0.0);
+    EXPECT_TRUE(p.auto_return);
+    EXPECT_FALSE(p.solid_world);
+    EXPECT_FALSE(p.locked);
+    EXPECT_EQ(p.since_hit(), -1.0);
+}
 
 // [SECTION] The frame step
 
@@ -1390,6 +1453,66 @@ TEST(HaulPendulum, BrokenBoxLeavesTheListBeforeListenersHearOfIt)
     run(p, 1.0);
     ASSERT_EQ(sizes.size(), 1U);
     EXPECT_EQ(sizes[0], 1U);
+}
+
+// Full swings from the lock into the job buildings, as the yard hands the ball its boxes every frame.
+TEST(HaulPendulum, FullSwingsIntoJobBuildingsNeverSinkFarIntoAStandingPart)
+{
+    constexpr double MOST_INSIDE_M = 0.08;
+    // How far the ball is inside the deepest standing part or target of the yard's building, m.
+    const auto inside = [](const SwingYard& yard)
+    {
+        double deepest = 0.0;
+        for (const PartRecord& part : yard.building->parts)
+        {
+            if (!part.broken)
+            {
+                const Box box{{part.x - part.w / 2.0, part.y - part.d / 2.0, part.z0},
+                              {part.x + part.w / 2.0, part.y + part.d / 2.0, part.z1}};
+                deepest = std::max(deepest, depth_into(*yard.swing, box));
+            }
+        }
+        for (const SwingYard::TargetPtr& t : yard.targets)
+        {
+            if (!t->down)
+            {
+                const Box box{{t->x - t->w / 2.0, t->y - t->d / 2.0, 0.0},
+                              {t->x + t->w / 2.0, t->y + t->d / 2.0, t->h}};
+                deepest = std::max(deepest, depth_into(*yard.swing, box));
+            }
+        }
+        return deepest;
+    };
+    for (const std::int64_t job : {1, 3, 9})
+    {
+        int contacts = 0;
+        for (int bearing = -30; bearing <= 30; bearing += 3)
+        {
+            SCOPED_TRACE(testing::Message() << "job " << job << ", bearing " << bearing << " deg");
+            SwingYard yard(job, Tuning::cable_for(job));
+            yard.slew = yard.slew_target = bearing * DEG;
+            Connection blows = yard.swing->struck.connect([&](double, double, bool, int) { ++contacts; });
+            Connection knocks = yard.swing->knocked.connect([&](double, int) { ++contacts; });
+            double deepest = 0.0;
+            // Swing after swing from the lock, each into what the ones before left standing.
+            for (int swing = 0; swing < 4 && !yard.building->fallen; ++swing)
+            {
+                ASSERT_TRUE(yard.swing->throw_ball());
+                for (int frame = 0; frame < 480 && !yard.swing->locked; ++frame)
+                {
+                    yard.advance(FRAME);
+                    if (yard.building->fallen)
+                    {
+                        break;
+                    }
+                    deepest = std::max(deepest, inside(yard));
+                }
+                ASSERT_TRUE(yard.swing->locked || yard.building->fallen);
+            }
+            EXPECT_LE(deepest, MOST_INSIDE_M);
+        }
+        EXPECT_GT(contacts, 20) << "job " << job;
+    }
 }
 
 // [SECTION] Signals

@@ -33,6 +33,47 @@ TEST(TuningFacade, KeepsItsOwnBallSizeAndSpeedApartFromThePendulums)
                      132435.0);
 }
 
+TEST(TuningConstants, HoldTheFallBlowTrimAndCascadeFigures)
+{
+    struct Case
+    {
+        const char* name;
+        double value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"PANCAKE_BAND", Tuning::PANCAKE_BAND, 0.4},
+        {"PANCAKE_UNDER_SLACK", Tuning::PANCAKE_UNDER_SLACK, 0.0},
+        {"PANCAKE_UNDER_LEAN", Tuning::PANCAKE_UNDER_LEAN, 0.5},
+        {"PANCAKE_CORE_LEAN", Tuning::PANCAKE_CORE_LEAN, 0.8},
+        {"PANCAKE_SPREAD", Tuning::PANCAKE_SPREAD, 0.8},
+        {"FALL_PANCAKE_SECONDS", Tuning::FALL_PANCAKE_SECONDS, 2.2},
+        {"FALL_TOPPLE_SECONDS", Tuning::FALL_TOPPLE_SECONDS, 2.6},
+        {"LEAN_TILT_DEG", Tuning::LEAN_TILT_DEG, 3.0},
+        {"NEIGHBOUR_WIDTH", Tuning::NEIGHBOUR_WIDTH, 8.0},
+        {"HIT_MIN_SPEED", Tuning::HIT_MIN_SPEED, 3.2},
+        {"HIT_FULL_SPEED", Tuning::HIT_FULL_SPEED, 11.0},
+        {"TRIM_STILL_S", Tuning::TRIM_STILL_S, 0.25},
+        {"TRIM_STILL_PX", Tuning::TRIM_STILL_PX, 8.0},
+        {"TRIM_REST_SPEED", Tuning::TRIM_REST_SPEED, 0.3},
+        {"TRIM_HAULED_RAD", Tuning::TRIM_HAULED_RAD, 0.1},
+        {"TRIM_MAX_S", Tuning::TRIM_MAX_S, 1.5},
+        {"TRIM_GAIN", Tuning::TRIM_GAIN, 0.25},
+        {"TRIM_TIME_SCALE", Tuning::TRIM_TIME_SCALE, 0.35},
+        {"CASCADE_FROM", static_cast<double>(Tuning::CASCADE_FROM), 3.0},
+        {"CASCADE_SALVAGE_STEP", Tuning::CASCADE_SALVAGE_STEP, 0.04},
+        {"CASCADE_SALVAGE_CAP", Tuning::CASCADE_SALVAGE_CAP, 0.3},
+        {"SALVAGE_FRACTION", Tuning::SALVAGE_FRACTION, 0.15},
+        {"UPGRADE_PACE_JOBS", Tuning::UPGRADE_PACE_JOBS, 1.6},
+        {"BALL_DRAW_GROWTH", Tuning::BALL_DRAW_GROWTH, 0.25},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value, c.expected);
+    }
+}
+
 TEST(TuningColumns, GiveEachKindItsStrengthRadiusAndShare)
 {
     struct Case
