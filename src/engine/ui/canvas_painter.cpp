@@ -106,4 +106,22 @@ std::vector<LayerDrawList> CanvasPainter::paint(Viewport& viewport)
     return out;
 }
 
+glm::mat3 CanvasPainter::canvas_to_viewport(const Viewport& viewport)
+{
+    const float k = viewport.final_scale();
+    const glm::vec2 at = viewport.canvas_offset();
+    return glm::mat3(glm::vec3(k, 0.0F, 0.0F), glm::vec3(0.0F, k, 0.0F), glm::vec3(at, 1.0F));
+}
+
+std::vector<CanvasDraw> CanvasPainter::canvas_draws(Viewport& viewport)
+{
+    std::vector<CanvasDraw> out;
+    const glm::mat3 to_viewport = canvas_to_viewport(viewport);
+    for (LayerDrawList& l : paint(viewport))
+    {
+        out.push_back(CanvasDraw{std::make_shared<const DrawList>(std::move(l.list)), to_viewport, l.layer});
+    }
+    return out;
+}
+
 } // namespace razebrook

@@ -3,6 +3,7 @@
 // position, its inherited and own modulation). Runs the control layout first. No GL context needed.
 #pragma once
 
+#include "engine/render/render_frame.h"
 #include "engine/ui/draw_list.h"
 
 #include <vector>
@@ -23,6 +24,10 @@ class CanvasPainter
   public:
     // Layers in drawing order (lowest first); layers with nothing drawn are left out.
     [[nodiscard]] static std::vector<LayerDrawList> paint(Viewport& viewport);
+    // The same lists as a frame's 2D draws, each with the viewport's content scaling (canvas pixels to
+    // viewport pixels).
+    [[nodiscard]] static std::vector<CanvasDraw> canvas_draws(Viewport& viewport);
+    [[nodiscard]] static glm::mat3 canvas_to_viewport(const Viewport& viewport);
 };
 
 } // namespace razebrook
