@@ -1,0 +1,124 @@
+// Plays every job with a hand that lets go as soon as the operator would haul, and prints one row a job.
+// Argument: jobs=A-B or one job (default 1-35).
+#include "dev/probe_text.h"
+#include "dev/yard_bot.h"
+#include "sim/job.h"
+#include "sim/swing_yard.h"
+#include "sim/tuning_jobs.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace
+{
+
+using namespace razebrook;
+
+constexpr double STEP = 1.0 / 60.0;
+constexpr double MOST_SECONDS = 300.0; // s of yard time
+constexpr double MOST_FLIGHT = 20.0;   // s a released ball may take to come home
+constexpr double HOME_AFTER = 1.0;     // s after a release before a locked ball counts as home
+constexpr double FORGOTTEN_T = -100.0; // a watch begun long ago, so the policy aims at once
+
+void play(std::int64_t job)
+{
+    SwingYard yard(static_cast<int>(job), TuningJobs::cable_for(job));
+    BotMemory mem;
+    bool flying = false;
+    int releases = 0;
+    int late = 0;
+    double released_at = 0.0;
+    while (!yard.is_cleared && yard.time < MOST_SECONDS)
+    {
+        if (yard.building->fallen)
+        {
+            if (yard.thumb_down)
+            {
+                yard.touch(false);
+            }
+        }
+        else if (!flying)
+        {
+            YardBot::step(YardBot::OPERATOR, yard, mem);
+            if (mem.phase == "haul")
+            {
+                yard.lift();
+                if (!yard.swing->locked || yard.swing->holding)
+                {
+                    ++releases;
+                    released_at = yard.time;
+                    flying = true;
+                }
+                else
+                {
+                    mem.phase = "watch";
+                    mem.t = FORGOTTEN_T;
+                }
+            }
+        }
+        else
+        {
+            const double out_for = yard.time - released_at;
+            const bool home = yard.swing->locked && out_for > HOME_AFTER;
+            if (home || out_for >= MOST_FLIGHT)
+            {
+                if (!home)
+                {
+                    ++late;
+                }
+                mem.phase = "watch";
+                mem.t = FORGOTTEN_T;
+                flying = false;
+            }
+        }
+        yard.advance(STEP);
+    }
+    const Building& b = *yard.building;
+    const ScoreRecord score = Job::score(job, b, yard.swing->swings);
+    std::printf("%3d %5d %5d   %dx%d   %6d  %5.0f  %-7s  %-7s  %-4s %-10s %-6s  %5d  %d  %d\n",
+                static_cast<int>(job), static_cast<int>(TuningJobs::district_of(job)),
+                static_cast<int>(b.spec.floors), static_cast<int>(b.spec.cols), static_cast<int>(b.spec.rows),
+                releases, yard.time, yard.is_cleared ? "yes" : "NO", ProbeText::fall_kind(b).c_str(),
+                ProbeText::lot(b).c_str(), ProbeText::next_door(b).c_str(), ProbeText::buried(b).c_str(),
+                static_cast<int>(score.stars), static_cast<int>(score.pay), late);
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "probe_hand: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    JobRange jobs{1, 35};
+    for (int a = 1; a < argc; ++a)
+    {
+        const std::string_view arg(argv[a]);
+        if (!arg.starts_with("jobs="))
+        {
+            return fail(ProbeText::format("unknown argument \"%s\"; the one argument is jobs=A-B or jobs=A.",
+                                          std::string(arg).c_str()));
+        }
+        const std::optional<JobRange> range = ProbeText::jobs(arg.substr(5));
+        if (!range)
+        {
+            return fail(
+                ProbeText::format("%s is not a job range; give A-B or one job A, with job numbers from 1.",
+                                  std::string(arg).c_str()));
+        }
+        jobs = *range;
+    }
+    std::printf(
+        "job district floors grid  releases  secs  cleared  fall     lot  next-door  buried  stars  pay  "
+        "home-late\n");
+    for (std::int64_t job = jobs.first; job <= jobs.last; ++job)
+    {
+        play(job);
+    }
+    return 0;
+}

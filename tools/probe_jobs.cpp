@@ -1,0 +1,219 @@
+// Plays every job with the bot policies and prints one table per policy, or traces one job's blows.
+// Arguments: cable=METRES|district, bots=POLICY, jobs=A-B|A, trace=JOB[:POLICY] (read in order).
+#include "dev/bot_run.h"
+#include "dev/probe_text.h"
+#include "dev/yard_bot.h"
+#include "sim/job.h"
+#include "sim/swing_yard.h"
+#include "sim/tuning_jobs.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+namespace
+{
+
+using namespace razebrook;
+
+constexpr double STEP = BotRun::STEP;
+constexpr double MOST_SECONDS = BotRun::MOST_SECONDS;
+constexpr int MOST_LET_GOS = 12;
+constexpr double DEG_PER_RAD = 180.0 / std::numbers::pi;
+
+struct Settings
+{
+    double cable = 0.0; // m; 0 keeps the yard's own
+    bool by_district = false;
+    bool has_only = false; // "bots=" was given
+    std::string only;      // the one policy it names
+    JobRange jobs{1, 35};
+};
+
+double cable_of(const Settings& s, std::int64_t job)
+{
+    return s.by_district ? TuningJobs::cable_for(job) : s.cable;
+}
+
+void print_table(std::string_view policy, const Settings& s)
+{
+    std::printf("%s\n", std::string(policy).c_str());
+    std::printf("job floors grid   swings   secs  fall     lot  next-door  buried  stars  pay\n");
+    for (std::int64_t job = s.jobs.first; job <= s.jobs.last; ++job)
+    {
+        SwingYard yard(static_cast<int>(job), cable_of(s, job));
+        BotMemory mem;
+        BotRun::play(policy, yard, mem, MOST_SECONDS);
+        const Building& b = *yard.building;
+        const ScoreRecord score = Job::score(job, b, yard.swing->swings);
+        std::printf("%3d %5d   %dx%d   %6d  %5.0f  %-7s  %-4s %-10s %-6s  %5d  %d\n", static_cast<int>(job),
+                    static_cast<int>(b.spec.floors), static_cast<int>(b.spec.cols),
+                    static_cast<int>(b.spec.rows), yard.swing->swings, yard.time,
+                    ProbeText::fall_kind(b).c_str(), ProbeText::lot(b).c_str(),
+                    ProbeText::next_door(b).c_str(), ProbeText::buried(b).c_str(),
+                    static_cast<int>(score.stars), static_cast<int>(score.pay));
+    }
+    std::printf("\n");
+}
+
+std::string faces_of(const SwingYard& yard)
+{
+    std::string out;
+    for (const HaulPendulum::Face& face : yard.swing->faces)
+    {
+        if (face.id < 0 || static_cast<std::size_t>(face.id) >= yard.targets.size())
+        {
+            continue;
+        }
+        const YardTarget& t = *yard.targets[static_cast<std::size_t>(face.id)];
+        if (!out.empty())
+        {
+            out += " ";
+        }
+        out += ProbeText::format("%s%d@%.2f", t.kind == SwingYard::COLUMN ? "c" : "i", t.index, face.x);
+    }
+    return out;
+}
+
+int run_trace(std::int64_t job, std::string_view policy, const Settings& s)
+{
+    SwingYard yard(static_cast<int>(job), cable_of(s, job));
+    BotMemory mem;
+    Connection on_struck = yard.struck.connect(
+        [&](int kind, int index, double speed, bool broke)
+        {
+            const Building& b = *yard.building;
+            const std::string aiming =
+                mem.target ? ProbeText::format("%d", mem.target->index) : std::string("-");
+            const Vec2 lean = b.lean();
+            std::printf("%5.1fs swing %d aiming col %s: %s %d at %.1f m/s %s, lean %.2f %s\n", yard.time,
+                        yard.swing->swings, aiming.c_str(), kind == SwingYard::COLUMN ? "column" : "infill",
+                        index, speed, broke ? "BROKE" : "held", b.lean_share(),
+                        ProbeText::format("(%.2f, %.2f)", lean.x, lean.y).c_str());
+        });
+    Connection on_fell = yard.fell.connect(
+        [&](const FallRecord& fall)
+        {
+            std::printf("fell: %s in_lot=%s neighbours=%s buried=%s\n",
+                        fall.kind == Building::PANCAKE ? "pancake" : "topple", fall.in_lot ? "true" : "false",
+                        ProbeText::joined(fall.neighbours).c_str(), fall.buried ? "true" : "false");
+        });
+    for (const ColumnRecord& c : yard.building->columns)
+    {
+        std::printf("col row %d col %d at (%.2f, %.2f) kind %d strength %.0f\n", static_cast<int>(c.row),
+                    static_cast<int>(c.col), c.x, c.y, static_cast<int>(c.kind), c.strength);
+    }
+    int let_gos = 0;
+    while (!yard.is_cleared && yard.time < MOST_SECONDS && let_gos < MOST_LET_GOS)
+    {
+        const bool was_down = yard.thumb_down;
+        if (yard.building->fallen)
+        {
+            yard.touch(false);
+        }
+        else
+        {
+            YardBot::step(policy, yard, mem);
+        }
+        if (was_down && !yard.thumb_down)
+        {
+            ++let_gos;
+            const double wanted = mem.target ? YardBot::aim_bearing(yard, *mem.target) : 0.0;
+            const double centre = mem.target ? YardBot::bearing(*mem.target) : 0.0;
+            std::printf("%5.1fs let go: slew %.2f deg, wanted %.2f, centre %.2f; faces %s\n", yard.time,
+                        yard.slew * DEG_PER_RAD, wanted * DEG_PER_RAD, centre * DEG_PER_RAD,
+                        faces_of(yard).c_str());
+        }
+        yard.advance(STEP);
+    }
+    return 0;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "probe_jobs: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Settings settings;
+    for (int a = 1; a < argc; ++a)
+    {
+        const std::string_view arg(argv[a]);
+        const std::size_t eq = arg.find('=');
+        const std::string_view key = arg.substr(0, eq);
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : arg.substr(eq + 1U);
+        if (key == "cable" && eq != std::string_view::npos)
+        {
+            if (value == "district")
+            {
+                settings.by_district = true;
+                settings.cable = 0.0;
+                continue;
+            }
+            const std::optional<double> metres = ProbeText::real(value);
+            if (!metres || *metres < 0.0)
+            {
+                return fail(ProbeText::format(
+                    "cable=%s is not a cable length; give metres (0 keeps the yard's own) or \"district\".",
+                    std::string(value).c_str()));
+            }
+            settings.by_district = false;
+            settings.cable = *metres;
+        }
+        else if (key == "bots" && eq != std::string_view::npos)
+        {
+            settings.has_only = true;
+            settings.only = std::string(value);
+        }
+        else if (key == "jobs" && eq != std::string_view::npos)
+        {
+            const std::optional<JobRange> range = ProbeText::jobs(value);
+            if (!range)
+            {
+                return fail(ProbeText::format(
+                    "jobs=%s is not a job range; give A-B or one job A, with job numbers from 1.",
+                    std::string(value).c_str()));
+            }
+            settings.jobs = *range;
+        }
+        else if (key == "trace" && eq != std::string_view::npos)
+        {
+            const std::size_t colon = value.find(':');
+            const std::optional<std::int64_t> job = ProbeText::whole(value.substr(0, colon));
+            if (!job || *job < 1)
+            {
+                return fail(ProbeText::format(
+                    "trace=%s names no job; give trace=JOB or trace=JOB:POLICY with a job number from 1.",
+                    std::string(value).c_str()));
+            }
+            const std::string_view policy =
+                colon == std::string_view::npos ? YardBot::PLANNER : value.substr(colon + 1U);
+            return run_trace(*job, policy, settings);
+        }
+        else
+        {
+            return fail(ProbeText::format("unknown argument \"%s\"; the arguments are cable=METRES|district, "
+                                          "bots=POLICY, jobs=A-B and trace=JOB[:POLICY].",
+                                          std::string(arg).c_str()));
+        }
+    }
+    const std::array<std::string_view, 3> policies = {YardBot::PLANNER, YardBot::FRONT_FIRST,
+                                                      YardBot::PUMPER};
+    for (std::string_view policy : policies)
+    {
+        if (!settings.has_only || settings.only == policy)
+        {
+            print_table(policy, settings);
+        }
+    }
+    return 0;
+}
