@@ -7,9 +7,9 @@
 #include "engine/control.h"
 #include "engine/engine_app.h"
 #include "engine/log.h"
+#include "engine/mesh_instance_3d.h"
 #include "engine/renderer.h"
 #include "engine/scene_tree.h"
-#include "engine/visual_instance_3d.h"
 
 #include <cmath>
 
@@ -29,11 +29,10 @@ struct Tally
     bool exited = false;
 };
 
-class Crate : public VisualInstance3D
+class Crate : public MeshInstance3D
 {
   public:
-    Crate() : VisualInstance3D("Crate") {}
-    [[nodiscard]] std::int64_t primitive_count() const override { return 12; }
+    Crate() : MeshInstance3D("Crate", Mesh::box()) {}
 };
 
 class SmokeScene : public Node

@@ -4,6 +4,8 @@
 
 #include "engine/node_3d.h"
 
+#include <cstdint>
+
 namespace razebrook
 {
 
@@ -23,6 +25,9 @@ class Camera3D : public Node3D
     void set_far(float far_m) { _far = far_m; }
     [[nodiscard]] float near_plane() const { return _near; }
     [[nodiscard]] float far_plane() const { return _far; }
+    // Render layers this camera sees; a draw must share one of them.
+    void set_cull_mask(std::uint32_t mask) { _cull_mask = mask; }
+    [[nodiscard]] std::uint32_t cull_mask() const { return _cull_mask; }
 
     // Makes this the camera its viewport draws with.
     void make_current();
@@ -38,6 +43,7 @@ class Camera3D : public Node3D
     bool _keep_width = true;
     float _near = 0.05F;
     float _far = 600.0F;
+    std::uint32_t _cull_mask = 0xFFFFFFFFU;
     bool _wants_current = false;
 };
 

@@ -3,7 +3,7 @@
 #include "engine/engine_app.h"
 
 #include "engine/files.h"
-#include "engine/gl_clear_renderer.h"
+#include "engine/gl_scene_renderer.h"
 #include "engine/log.h"
 #include "engine/os.h"
 #include "engine/scene_tree.h"
@@ -466,7 +466,7 @@ int EngineApp::run(const std::string& program, const std::vector<std::string>& a
             sigaction(SIGINT, &old_int, nullptr);
             return EXIT_PLATFORM_FAILED;
         }
-        renderer = std::make_unique<GlClearRenderer>(platform->window());
+        renderer = std::make_unique<GlSceneRenderer>(platform->window());
         tree.root()->set_size(platform->drawable_size());
         tree.root()->set_dpi(platform->dpi());
         pin_gl_driver();

@@ -23,7 +23,16 @@ struct RenderStats
     std::int64_t draw_calls = 0;
     std::int64_t objects = 0;
     std::int64_t primitives = 0;
-    std::int64_t pipeline_compilations = 0;
+    std::int64_t pipeline_compilations = 0; // all kinds below
+    // Program builds by kind. GL ES links whole programs ahead of drawing: "canvas" counts 2D programs,
+    // "mesh" the depth-only shadow programs, "surface" every 3D material variant (with the sky and 3D text);
+    // "draw" and "specialization" are always 0, since GL ES builds nothing at draw time and GLSL ES 3.00
+    // has no specialisation constants.
+    std::int64_t compilations_canvas = 0;
+    std::int64_t compilations_mesh = 0;
+    std::int64_t compilations_surface = 0;
+    std::int64_t compilations_draw = 0;
+    std::int64_t compilations_specialization = 0;
     double gpu_ms = 0.0; // measured only while `measure_render_time` is on
     double cpu_ms = 0.0;
 

@@ -2,6 +2,7 @@
 // reports its counters; the null renderer draws nothing but counts what would have been drawn.
 #pragma once
 
+#include "engine/render/image.h"
 #include "engine/render_settings.h"
 
 #include <string>
@@ -26,6 +27,8 @@ class Renderer
     virtual RenderStats render(Viewport& viewport) = 0;
     // Shows the window's frame (nothing without a window).
     virtual void present() {}
+    // The last picture drawn for `viewport`, top row first; empty without a GPU or before its first frame.
+    [[nodiscard]] virtual Image read_back(const Viewport& /*viewport*/) { return Image(); }
 
     // What the world of `viewport` would cost to draw: visible 3D instances and drawing 2D items, its
     // own world only (nested viewports are drawn on their own).

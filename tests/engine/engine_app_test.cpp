@@ -6,9 +6,9 @@
 #include "engine/engine_app.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/mesh_instance_3d.h"
 #include "engine/renderer.h"
 #include "engine/scene_tree.h"
-#include "engine/visual_instance_3d.h"
 
 #include <csignal>
 #include <filesystem>
@@ -22,11 +22,10 @@ namespace
 {
 namespace fs = std::filesystem;
 
-class Box : public VisualInstance3D
+class Box : public MeshInstance3D
 {
   public:
-    Box() : VisualInstance3D("Box") {}
-    [[nodiscard]] std::int64_t primitive_count() const override { return 12; }
+    Box() : MeshInstance3D("Box", Mesh::box()) {}
 };
 
 struct Seen
@@ -155,8 +154,8 @@ TEST_F(EngineAppRun, ATinySceneRunsWithAGlContextAndExitsZero)
     EXPECT_EQ(seen.process, 20);
     EXPECT_EQ(seen.exits, 1);
     EXPECT_EQ(seen.touches, 2);
-    EXPECT_EQ(seen.renderer, "gl-clear");
-    EXPECT_GE(seen.draws, 4);
+    EXPECT_EQ(seen.renderer, "gl-es3");
+    EXPECT_GE(seen.draws, 5);     // the background and the four boxes
     EXPECT_FALSE(seen.dpi_known); // the offscreen driver has no screen to measure
 }
 
