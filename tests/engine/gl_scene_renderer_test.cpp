@@ -1,10 +1,12 @@
 // The GL scene renderer over a real tree: each viewport renders its own world at its own size and can be
 // read back; the root viewport's counters land in it.
 #include "engine/camera_3d.h"
+#include "engine/canvas_layer.h"
 #include "engine/gl_scene_renderer.h"
 #include "engine/mesh_instance_3d.h"
 #include "engine/render/viewport_frame.h"
 #include "engine/scene_tree.h"
+#include "engine/ui/color_rect.h"
 #include "engine/viewport.h"
 #include "render/render_test_util.h"
 
@@ -42,6 +44,11 @@ TEST(GlSceneRenderer, EachViewportDrawsItsOwnWorldAndReadsBack)
     add_view(*root, {0.5F, 0.3F, 0}, {1, 0, 0, 1});
     auto* inner = root->add_child(std::make_unique<Viewport>("Capture", glm::ivec2(40, 30)));
     add_view(*inner, {0, 0, 0}, {0, 1, 0, 1});
+    // A 2D layer over the root's 3D, drawn from the UI's canvas painter.
+    auto* hud = root->add_child(std::make_unique<CanvasLayer>("Hud", 1));
+    auto* patch = hud->add_child(std::make_unique<ColorRect>("Patch", glm::vec4(0, 0, 1, 1)));
+    patch->set_position({0, 80});
+    patch->set_size({12, 12});
 
     GlSceneRenderer renderer;
     const RenderStats inner_stats = renderer.render(*inner);
@@ -55,6 +62,9 @@ TEST(GlSceneRenderer, EachViewportDrawsItsOwnWorldAndReadsBack)
     ASSERT_EQ(small.width(), 40);
     ASSERT_EQ(small.height(), 30);
     EXPECT_EQ(root_stats.objects, 1);
+    const glm::vec4 blue = big.pixel(4, 86);
+    EXPECT_GT(blue.b, 0.9F);
+    EXPECT_LT(blue.r, 0.1F);
     EXPECT_EQ(inner_stats.objects, 1);
     EXPECT_EQ(root->render_stats(), root_stats);
     EXPECT_GE(root_stats.pipeline_compilations, 0);

@@ -7,6 +7,7 @@
 #include "engine/mesh_instance_3d.h"
 #include "engine/multi_mesh_instance_3d.h"
 #include "engine/omni_light_3d.h"
+#include "engine/ui/canvas_painter.h"
 #include "engine/viewport.h"
 #include "engine/world_environment.h"
 
@@ -137,6 +138,15 @@ RenderFrame build_frame(Viewport& viewport)
     if (canvas_source())
     {
         frame.canvas = canvas_source()(viewport);
+    }
+    else
+    {
+        const glm::mat3 to_viewport = canvas_to_viewport(viewport);
+        for (LayerDrawList& layer : CanvasPainter::paint(viewport))
+        {
+            frame.canvas.push_back(CanvasDraw{std::make_shared<const DrawList>(std::move(layer.list)),
+                                              to_viewport, layer.layer});
+        }
     }
     return frame;
 }

@@ -21,7 +21,7 @@ class Viewport;
 // Canvas pixels to viewport pixels under the viewport's content scaling.
 [[nodiscard]] glm::mat3 canvas_to_viewport(const Viewport& viewport);
 
-// Where the 2D layers of a viewport come from (the UI's painter); none draws no 2D.
+// Where the 2D layers of a viewport come from; without one, the UI's canvas painter.
 using CanvasSource = std::function<std::vector<CanvasDraw>(Viewport&)>;
 void set_canvas_source(CanvasSource source);
 
