@@ -113,13 +113,6 @@ std::optional<glm::vec2> world_to_screen(const Viewport& viewport, glm::vec3 poi
     return view->world_to_screen(point);
 }
 
-glm::mat3 canvas_to_viewport(const Viewport& viewport)
-{
-    const float s = viewport.final_scale();
-    const glm::vec2 offset = viewport.canvas_offset();
-    return glm::mat3(glm::vec3(s, 0.0F, 0.0F), glm::vec3(0.0F, s, 0.0F), glm::vec3(offset, 1.0F));
-}
-
 void set_canvas_source(CanvasSource source) { canvas_source() = std::move(source); }
 
 RenderFrame build_frame(Viewport& viewport)
@@ -141,12 +134,7 @@ RenderFrame build_frame(Viewport& viewport)
     }
     else
     {
-        const glm::mat3 to_viewport = canvas_to_viewport(viewport);
-        for (LayerDrawList& layer : CanvasPainter::paint(viewport))
-        {
-            frame.canvas.push_back(CanvasDraw{std::make_shared<const DrawList>(std::move(layer.list)),
-                                              to_viewport, layer.layer});
-        }
+        frame.canvas = CanvasPainter::canvas_draws(viewport);
     }
     return frame;
 }

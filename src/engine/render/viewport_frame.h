@@ -18,8 +18,6 @@ class Viewport;
 [[nodiscard]] std::optional<CameraView> camera_view(const Viewport& viewport);
 // Viewport pixel of a world point through the current camera (y down); none without a camera or behind it.
 [[nodiscard]] std::optional<glm::vec2> world_to_screen(const Viewport& viewport, glm::vec3 point);
-// Canvas pixels to viewport pixels under the viewport's content scaling.
-[[nodiscard]] glm::mat3 canvas_to_viewport(const Viewport& viewport);
 
 // Where the 2D layers of a viewport come from; without one, the UI's canvas painter.
 using CanvasSource = std::function<std::vector<CanvasDraw>(Viewport&)>;
