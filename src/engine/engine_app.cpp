@@ -2,6 +2,7 @@
 // close request, and each frame is stepped, drawn and shown.
 #include "engine/engine_app.h"
 
+#include "engine/audio/audio_server.h"
 #include "engine/files.h"
 #include "engine/gl_scene_renderer.h"
 #include "engine/log.h"
@@ -476,6 +477,9 @@ int EngineApp::run(const std::string& program, const std::vector<std::string>& a
     Log::info(format_text("ENGINE renderer=%s size=%dx%d%s", renderer->name().c_str(), tree.root()->size().x,
                           tree.root()->size().y, options.fixed_step ? " fixed-step" : ""));
 
+    // Sound before the project's set-up, so its players find the mixer; no device means a silent run.
+    AudioServer::start();
+
     int code = 0;
     if (setup && !setup(tree, options))
     {
@@ -508,6 +512,7 @@ int EngineApp::run(const std::string& program, const std::vector<std::string>& a
         const double dt = static_cast<double>(now_us - last_us) / 1e6;
         last_us = now_us;
         tree.iterate(dt);
+        AudioServer::flush();
         render_all(*renderer, tree);
         renderer->present();
         ++frames;
@@ -525,6 +530,7 @@ int EngineApp::run(const std::string& program, const std::vector<std::string>& a
     }
     code = tree.exit_code();
     tree.finish();
+    AudioServer::stop();
     current_renderer() = nullptr;
     renderer.reset();
     platform.reset();

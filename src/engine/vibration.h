@@ -2,6 +2,7 @@
 // record what the game asked for.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace razebrook
@@ -14,6 +15,11 @@ class Vibration
     // One buzz of `duration_ms` milliseconds at `amplitude` 0..1 (the device's own strength when negative).
     virtual void vibrate(int duration_ms, float amplitude = -1.0F) = 0;
     [[nodiscard]] virtual bool available() const = 0;
+
+    // The running device's motor: silent on desktop and headless runs until a platform (or a test) puts
+    // its own in place; nullptr puts the silent one back.
+    [[nodiscard]] static Vibration& device();
+    static void set_device(std::unique_ptr<Vibration> vibration);
 };
 
 // Desktop and headless runs: no motor, so nothing happens.

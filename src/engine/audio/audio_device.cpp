@@ -1,8 +1,9 @@
 // SDL audio device glue: the callback runs on SDL's audio thread and only calls the mixer.
 #include "engine/audio/audio_device.h"
 
+#include "engine/log.h"
+
 #include <SDL.h>
-#include <cstdio>
 
 namespace razebrook
 {
@@ -18,7 +19,7 @@ bool AudioDevice::open(std::shared_ptr<AudioMixer> mixer)
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
-        std::fprintf(stdout, "AudioDevice: no audio (%s); the game runs silent.\n", SDL_GetError());
+        Log::info(format_text("AudioDevice: no audio (%s); the game runs silent.", SDL_GetError()));
         return false;
     }
     _subsystem = true;
@@ -35,7 +36,7 @@ bool AudioDevice::open(std::shared_ptr<AudioMixer> mixer)
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (_device == 0)
     {
-        std::fprintf(stdout, "AudioDevice: no audio device (%s); the game runs silent.\n", SDL_GetError());
+        Log::info(format_text("AudioDevice: no audio device (%s); the game runs silent.", SDL_GetError()));
         close();
         return false;
     }

@@ -3,10 +3,10 @@
 #include "engine/audio/audio_mixer.h"
 
 #include "engine/audio/decibels.h"
+#include "engine/log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace razebrook
 {
@@ -37,8 +37,8 @@ int AudioMixer::add_bus(const std::string& name, const std::string& send_to)
     const int target = bus_index(send_to);
     if (target < 0 || bus_count() >= MAX_BUSES)
     {
-        std::fprintf(stderr, "AudioMixer: bus %s was not added (no bus %s, or no room); it stays silent.\n",
-                     name.c_str(), send_to.c_str());
+        Log::error(format_text("AudioMixer: bus %s was not added (no bus %s, or no room); it stays silent.",
+                               name.c_str(), send_to.c_str()));
         return -1;
     }
     const int index = bus_count();
@@ -120,7 +120,7 @@ int AudioMixer::acquire_voice()
             return i;
         }
     }
-    std::fprintf(stderr, "AudioMixer: all %d voices are taken; a new player stays silent.\n", MAX_VOICES);
+    Log::error(format_text("AudioMixer: all %d voices are taken; a new player stays silent.", MAX_VOICES));
     return -1;
 }
 
@@ -150,8 +150,7 @@ std::uint64_t AudioMixer::send(AudioCommand command)
             _overflow.pop_front();
             if (!_warned_overflow)
             {
-                std::fprintf(stderr,
-                             "AudioMixer: nothing is mixing, so the oldest sound commands are dropped.\n");
+                Log::error("AudioMixer: nothing is mixing, so the oldest sound commands are dropped.");
                 _warned_overflow = true;
             }
         }

@@ -1,9 +1,10 @@
 // Game-side player state mirrored into mixer commands.
 #include "engine/audio/audio_player.h"
 
+#include "engine/log.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace razebrook
 {
@@ -77,8 +78,8 @@ void AudioPlayer::set_bus(const std::string& name)
     int bus = _mixer->bus_index(name);
     if (bus < 0)
     {
-        std::fprintf(stderr, "AudioPlayer: there is no bus %s; the player plays on the master.\n",
-                     name.c_str());
+        Log::error(
+            format_text("AudioPlayer: there is no bus %s; the player plays on the master.", name.c_str()));
         bus = 0;
     }
     _bus = _mixer->bus_name(bus);

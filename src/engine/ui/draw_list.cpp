@@ -1,9 +1,10 @@
 // Builders of the 2D draw list; the shapes stay as data until the renderer tessellates them.
 #include "engine/ui/draw_list.h"
 
+#include "engine/log.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace razebrook
 {
@@ -229,7 +230,7 @@ void DrawList::pop_clip()
 {
     if (_brackets.empty() || _brackets.back() != CLIP_BRACKET)
     {
-        std::fprintf(stderr, "DrawList: a clip pop without its push is dropped.\n");
+        Log::error("DrawList: a clip pop without its push is dropped.");
         return;
     }
     _brackets.pop_back();
@@ -243,7 +244,7 @@ void DrawList::pop_transform()
 {
     if (_brackets.empty() || _brackets.back() != TRANSFORM_BRACKET)
     {
-        std::fprintf(stderr, "DrawList: a transform pop without its push is dropped.\n");
+        Log::error("DrawList: a transform pop without its push is dropped.");
         return;
     }
     _brackets.pop_back();
@@ -293,7 +294,7 @@ void DrawList::pop_modulate()
 {
     if (_modulate.empty())
     {
-        std::fprintf(stderr, "DrawList: a modulate pop without its push is dropped.\n");
+        Log::error("DrawList: a modulate pop without its push is dropped.");
         return;
     }
     _modulate.pop_back();

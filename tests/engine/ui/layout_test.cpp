@@ -1,10 +1,12 @@
 // Layout with no GL context: anchors and offsets, grow directions, minimum sizes, boxes, margins and panels,
 // and labels measured with the real font.
+#include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/texture_rect.h"
 #include "ui_fixture.h"
 
 #include <cmath>
@@ -273,6 +275,21 @@ TEST_F(Layout, AButtonAsksForItsTextAndItsStylesMargins)
     const float w = advances(*font, U"Resume", 56);
     EXPECT_NEAR(button->text_width(), w, 1e-3);
     EXPECT_EQ(button->size(), glm::vec2(std::ceil(w) + 64, 202));
+}
+
+TEST_F(Layout, TextureRectsAskForTheirTextureOrFitItWithItsAspectKept)
+{
+    auto* icon = add_root(std::make_unique<TextureRect>("Icon"));
+    icon->set_texture(std::make_shared<Texture>(Image(200, 100)));
+    layout();
+    EXPECT_EQ(icon->size(), glm::vec2(200, 100));
+    icon->set_ignore_texture_size(true);
+    icon->set_stretch(TextureRect::Stretch::KEEP_ASPECT_CENTERED);
+    icon->set_custom_minimum_size({112, 112});
+    icon->set_size({112, 112});
+    layout();
+    EXPECT_EQ(icon->size(), glm::vec2(112, 112));
+    EXPECT_EQ(icon->drawn_rect(), (Rect2{{0, 28}, {112, 56}}));
 }
 
 } // namespace
