@@ -170,6 +170,13 @@ TEST(TuningParts, LayEachDistrictOutForTheCableOfItsRung)
         EXPECT_LE(Tuning::DISTRICT_RUNG[d], 2);
         EXPECT_LT(Tuning::DISTRICT_RUNG[d], Tuning::CABLE_MAX_LEVEL);
     }
+    // The same through the job tables, job by job across the campaign.
+    for (std::int64_t job = 1; job <= Tuning::DISTRICTS * Tuning::JOBS_PER_DISTRICT; ++job)
+    {
+        SCOPED_TRACE(job);
+        const auto district = static_cast<std::size_t>(Tuning::district_of(job));
+        EXPECT_EQ(Tuning::cable_at(Tuning::DISTRICT_RUNG[district]), Tuning::cable_for(job));
+    }
 }
 
 TEST(TuningParts, NameFindsFeatsAndGiftsConsistently)
