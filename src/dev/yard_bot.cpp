@@ -294,7 +294,10 @@ double YardBot::bearing(const YardTarget& t) { return std::atan2(t.x, t.y); }
 
 double YardBot::aim_bearing(const SwingYard& yard, const YardTarget& t)
 {
-    if (t.kind == SwingYard::COLUMN)
+    // Only the yard's own entry speaks for a column of its building: a target kept from an earlier job (a
+    // memory carried over a restart) aims at its own centre, never at the new building's column.
+    const int id = t.kind == SwingYard::COLUMN ? yard.target_of(SwingYard::COLUMN, t.index) : -1;
+    if (id >= 0 && yard.targets[static_cast<std::size_t>(id)].get() == &t)
     {
         const double clear = yard.building->clear_bearing(t.index);
         if (!std::isnan(clear))

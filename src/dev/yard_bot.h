@@ -95,7 +95,8 @@ class YardBot
     [[nodiscard]] static bool on_aim(const SwingYard& yard);
     // Bearing of a target's centre, rad, from straight ahead toward +x.
     [[nodiscard]] static double bearing(const YardTarget& t);
-    // The column's clear bearing when it has one, else the centre's bearing, rad.
+    // The clear bearing of one of the yard's own column targets when it has one, else the centre's bearing,
+    // rad.
     [[nodiscard]] static double aim_bearing(const SwingYard& yard, const YardTarget& t);
     // Position in targets of the standing front-row column target with the least x, -1 when none.
     [[nodiscard]] static int front_corner(const SwingYard& yard);

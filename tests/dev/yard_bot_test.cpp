@@ -461,6 +461,8 @@ TEST(YardBotMemory, AnOldTargetReadsAsItsOwnStateAfterARestart)
         EXPECT_NE(t, old);
         EXPECT_FALSE(t->down);
     }
+    // The old column aims at its own centre, not at the new building's column of the same index.
+    EXPECT_EQ(YardBot::aim_bearing(yard, *old), YardBot::bearing(*old));
     // A "free" whose old target is down goes to "watch" at once.
     EXPECT_EQ(YardBot::wants(YardBot::OPERATOR, yard, mem), ThumbAnswer{});
     EXPECT_EQ(mem.phase, "watch");
