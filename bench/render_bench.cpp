@@ -3,6 +3,7 @@
 #include "engine/render/gl_context.h"
 #include "engine/render/gl_renderer.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,8 +44,8 @@ void BM_InstancedBoxesWithShadows(benchmark::State& state)
     DirectionalLight sun;
     sun.direction = glm::normalize(glm::vec3(0.715F, -0.614F, -0.334F));
     sun.energy = 1.8F;
-    sun.shadow = true;
-    sun.shadow_splits = 2;
+    sun.shadow = state.range(0) > 0;
+    sun.shadow_splits = static_cast<int>(std::max<std::int64_t>(state.range(0), 1));
     sun.shadow_max_distance_m = 45.0F;
     frame.sun = sun;
     frame.settings.shadow_size_px = 2048;
@@ -75,8 +76,10 @@ void BM_InstancedBoxesWithShadows(benchmark::State& state)
     state.counters["draws"] = static_cast<double>(stats.draw_calls);
     state.counters["instances"] = static_cast<double>(stats.visible_instances);
     state.counters["prims"] = static_cast<double>(stats.primitives);
+    state.counters["shadow_draws"] = static_cast<double>(stats.shadow_draw_calls);
 }
 
-BENCHMARK(BM_InstancedBoxesWithShadows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Argument: shadow splits (0 for no shadow pass; the game's sun uses 2).
+BENCHMARK(BM_InstancedBoxesWithShadows)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -62,9 +62,10 @@ class Environment : public Resource
     float tonemap_white = 1.0F;
     float exposure = 1.0F;
 
-    // Bright parts bleed light into their surroundings.
+    // Bright parts bleed light into their surroundings. The glow works on the tone-mapped picture (8-bit
+    // targets hold no light above white), so the threshold is a displayed brightness from 0 to 1.
     bool glow_enabled = false;
-    float glow_threshold = 1.0F;
+    float glow_threshold = 0.8F;
     float glow_intensity = 0.8F;
 };
 

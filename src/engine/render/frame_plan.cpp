@@ -274,6 +274,11 @@ FrameStats count_frame(const RenderFrame& frame, const FramePlan& plan)
     {
         stats.draw_calls += 1; // the background
         stats.primitives += 1;
+        if (frame.environment && frame.environment->glow_enabled)
+        {
+            stats.draw_calls += 4; // bright pass, two blurs, composite
+            stats.primitives += 4;
+        }
         for (const std::vector<PlanItem>* list : {&plan.opaque, &plan.blended})
         {
             for (const PlanItem& item : *list)

@@ -1,6 +1,7 @@
 // The GL ES 3.0 renderer: caches, programs, the shadow, background, 3D and 2D passes, resolve and read-back.
 #include "engine/render/gl_renderer.h"
 
+#include "engine/log.h"
 #include "engine/render/canvas_geometry.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/shader.h"
@@ -55,7 +56,7 @@ glm::vec3 srgb_to_linear(glm::vec3 c)
     return out;
 }
 
-void log_error(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void log_error(const std::string& line) { Log::error(line); }
 
 struct Program
 {
@@ -117,6 +118,9 @@ struct Target
     int query_index = 0;
     double last_gpu_ms = 0.0;
     bool has_picture = false;
+    glm::ivec2 glow_size{0};
+    std::array<GLuint, 2> glow_tex{0, 0};
+    std::array<GLuint, 2> glow_fbo{0, 0};
 };
 
 GLuint compile_shader(GLenum type, const std::string& source, std::string& error)
@@ -188,6 +192,7 @@ struct GlRenderer::Impl
 
     std::map<std::tuple<std::uint32_t, std::uint64_t, std::uint64_t>, Program> scene_programs;
     std::map<int, Program> sky_programs;
+    std::map<std::string, Program> glow_programs;
     Program canvas_program;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -318,6 +323,10 @@ struct GlRenderer::Impl
         {
             glDeleteProgram(p.id);
         }
+        for (auto& [key, p] : glow_programs)
+        {
+            glDeleteProgram(p.id);
+        }
         glDeleteProgram(canvas_program.id);
         for (auto& [id, m] : meshes)
         {
@@ -388,6 +397,8 @@ struct GlRenderer::Impl
         {
             glDeleteQueries(2, t.queries.data());
         }
+        glDeleteTextures(2, t.glow_tex.data());
+        glDeleteFramebuffers(2, t.glow_fbo.data());
         t = Target{};
     }
 
@@ -696,6 +707,95 @@ struct GlRenderer::Impl
             }
         }
         return canvas_program.id != 0 ? &canvas_program : nullptr;
+    }
+
+    Program* glow_program(const char* pass)
+    {
+        auto found = glow_programs.find(pass);
+        if (found == glow_programs.end())
+        {
+            std::string error;
+            Program p;
+            p.id = link_program(screen_vertex_source(), glow_fragment_source(pass), error);
+            counts.canvas += 1;
+            if (p.id == 0)
+            {
+                log_error("GlRenderer: a glow program did not build; the picture is shown without glow: " +
+                          error);
+            }
+            else
+            {
+                glUseProgram(p.id);
+                glUniform1i(p.loc("u_texture"), 0);
+                glUniform1i(p.loc("u_glow"), 1);
+            }
+            found = glow_programs.emplace(pass, std::move(p)).first;
+        }
+        return found->second.id != 0 ? &found->second : nullptr;
+    }
+
+    // Bright pass at a quarter of the 3D size, blurred both ways, then laid over the picture while it is
+    // scaled into the viewport's target. False (nothing drawn) when a program is missing.
+    bool composite_with_glow(Target& t, GLuint source_tex, const Environment& env)
+    {
+        Program* bright = glow_program("bright");
+        Program* blur = glow_program("blur");
+        Program* composite = glow_program("composite");
+        if (bright == nullptr || blur == nullptr || composite == nullptr)
+        {
+            return false;
+        }
+        const glm::ivec2 gs = glm::max(t.scene_size / 4, glm::ivec2(1));
+        if (t.glow_size != gs)
+        {
+            glDeleteTextures(2, t.glow_tex.data());
+            glDeleteFramebuffers(2, t.glow_fbo.data());
+            glGenTextures(2, t.glow_tex.data());
+            glGenFramebuffers(2, t.glow_fbo.data());
+            for (int i = 0; i < 2; ++i)
+            {
+                glBindTexture(GL_TEXTURE_2D, t.glow_tex[static_cast<std::size_t>(i)]);
+                glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, gs.x, gs.y);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glBindFramebuffer(GL_FRAMEBUFFER, t.glow_fbo[static_cast<std::size_t>(i)]);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                       t.glow_tex[static_cast<std::size_t>(i)], 0);
+            }
+            t.glow_size = gs;
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(empty_vao);
+        auto pass = [this](Program& p, GLuint fbo, glm::ivec2 size, GLuint input, glm::vec2 step)
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glViewport(0, 0, size.x, size.y);
+            glUseProgram(p.id);
+            glUniform2f(p.loc("u_step"), step.x, step.y);
+            bind_texture(0, input);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            stats.draw_calls += 1;
+            stats.primitives += 1;
+        };
+        const glm::vec2 texel = 1.0F / glm::vec2(t.scene_size);
+        glUseProgram(bright->id);
+        glUniform1f(bright->loc("u_threshold"), std::clamp(env.glow_threshold, 0.0F, 0.99F));
+        pass(*bright, t.glow_fbo[0], gs, source_tex, texel);
+        const glm::vec2 glow_texel = 1.0F / glm::vec2(gs);
+        pass(*blur, t.glow_fbo[1], gs, t.glow_tex[0], glm::vec2(glow_texel.x, 0.0F));
+        pass(*blur, t.glow_fbo[0], gs, t.glow_tex[1], glm::vec2(0.0F, glow_texel.y));
+        glUseProgram(composite->id);
+        glUniform1f(composite->loc("u_intensity"), std::max(env.glow_intensity, 0.0F));
+        bind_texture(1, t.glow_tex[0]);
+        pass(*composite, t.final_fbo, t.size, source_tex, glm::vec2(0.0F));
+        bind_texture(1, 0);
+        glBindVertexArray(0);
+        return true;
     }
 
     // ---- [SECTION] targets ---------------------------------------------------------------------------
@@ -1515,6 +1615,12 @@ struct GlRenderer::Impl
             glBlitFramebuffer(0, 0, t.scene_size.x, t.scene_size.y, 0, 0, t.scene_size.x, t.scene_size.y,
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
             source = t.resolve_fbo;
+        }
+        const GLuint source_tex = t.samples > 0 ? t.resolve_tex : t.scene_color_tex;
+        if (env != nullptr && env->glow_enabled && composite_with_glow(t, source_tex, *env))
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.final_fbo);

@@ -500,4 +500,52 @@ void main() {
 )";
 }
 
+std::string screen_vertex_source()
+{
+    return R"(#version 300 es
+precision highp float;
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+}
+
+std::string glow_fragment_source(const char* pass)
+{
+    return std::string("#version 300 es\n#define ") + pass + R"(
+precision highp float;
+in vec2 v_uv;
+out vec4 frag_color;
+uniform sampler2D u_texture;
+uniform sampler2D u_glow;
+uniform vec2 u_step;
+uniform float u_threshold;
+uniform float u_intensity;
+void main() {
+#if defined(bright)
+    // Four taps average the picture down; only what stands above the threshold glows.
+    vec3 c = (texture(u_texture, v_uv + vec2(-u_step.x, -u_step.y)).rgb + texture(u_texture, v_uv + vec2(u_step.x, -u_step.y)).rgb
+            + texture(u_texture, v_uv + vec2(-u_step.x, u_step.y)).rgb + texture(u_texture, v_uv + vec2(u_step.x, u_step.y)).rgb) * 0.25;
+    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    frag_color = vec4(c * clamp((l - u_threshold) / max(1.0 - u_threshold, 1e-3), 0.0, 1.0), 1.0);
+#elif defined(blur)
+    const float w[5] = float[5](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+    vec3 c = texture(u_texture, v_uv).rgb * w[0];
+    for (int i = 1; i < 5; ++i) {
+        c += texture(u_texture, v_uv + u_step * float(i)).rgb * w[i];
+        c += texture(u_texture, v_uv - u_step * float(i)).rgb * w[i];
+    }
+    frag_color = vec4(c, 1.0);
+#else
+    vec4 base = texture(u_texture, v_uv);
+    vec3 g = texture(u_glow, v_uv).rgb * u_intensity;
+    frag_color = vec4(base.rgb + g * (1.0 - base.rgb), base.a);
+#endif
+}
+)";
+}
+
 } // namespace razebrook

@@ -35,5 +35,9 @@ enum ShaderFeature : std::uint32_t
 [[nodiscard]] std::string sky_fragment_source(bool filmic, bool panorama);
 [[nodiscard]] std::string canvas_vertex_source();
 [[nodiscard]] std::string canvas_fragment_source();
+// Screen passes of the glow: a full-screen triangle, then "bright" (keeps what is above the threshold),
+// "blur" (nine taps along u_step) or "composite" (the picture plus the blurred glow).
+[[nodiscard]] std::string screen_vertex_source();
+[[nodiscard]] std::string glow_fragment_source(const char* pass);
 
 } // namespace razebrook

@@ -1,8 +1,9 @@
 // Instance pool bookkeeping; out-of-range indices are programming errors that change nothing.
 #include "engine/render/multimesh.h"
 
+#include "engine/log.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace razebrook
 {
@@ -31,8 +32,8 @@ void MultiMesh::set_instance_transform(int index, const glm::mat4& transform)
 {
     if (index < 0 || index >= instance_count())
     {
-        std::fprintf(stderr, "MultiMesh: instance %d is outside the pool of %d; the transform is dropped.\n",
-                     index, instance_count());
+        Log::error(format_text("MultiMesh: instance %d is outside the pool of %d; the transform is dropped.",
+                               index, instance_count()));
         return;
     }
     _transforms[static_cast<std::size_t>(index)] = transform;
@@ -51,8 +52,8 @@ void MultiMesh::set_instance_color(int index, glm::vec4 color)
 {
     if (index < 0 || index >= instance_count())
     {
-        std::fprintf(stderr, "MultiMesh: instance %d is outside the pool of %d; the colour is dropped.\n",
-                     index, instance_count());
+        Log::error(format_text("MultiMesh: instance %d is outside the pool of %d; the colour is dropped.",
+                               index, instance_count()));
         return;
     }
     _colors[static_cast<std::size_t>(index)] = color;

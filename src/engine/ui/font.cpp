@@ -1,6 +1,8 @@
 // FreeType glyph loading, outline stroking and shelf-packed atlas pages.
 #include "engine/ui/font.h"
 
+#include "engine/log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -292,8 +294,8 @@ Font::Glyph Font::glyph(char32_t c, int size_px, int outline_px) const
         }
         if (p.cursor_y + h + 1 > ATLAS_PX)
         {
-            std::fprintf(stderr, "Font: the glyph atlas of %s at %d px is full; a glyph is left out.\n",
-                         _family.c_str(), size_px);
+            Log::error(format_text("Font: the glyph atlas of %s at %d px is full; a glyph is left out.",
+                                   _family.c_str(), size_px));
         }
         else
         {

@@ -637,6 +637,32 @@ TEST(GlRenderer, BuildingShaderTakesInstanceColoursAndCutsAwayTheStreetSide)
     EXPECT_GT(behind.g, behind.r * 2.0F);
 }
 
+TEST(GlRenderer, GlowBleedsBrightPartsIntoTheirSurroundingsOnlyWhenOn)
+{
+    GlRenderer* r = shared_renderer();
+    ASSERT_NE(r, nullptr);
+    RenderFrame f = frame_at({0, 0, 4}, {0, 0, 0});
+    auto env = std::make_shared<Environment>();
+    env->background_color = glm::vec3(0.0F);
+    f.environment = env;
+    f.meshes.push_back(
+        MeshDraw{Mesh::quad(glm::vec2(0.5F)), unshaded(glm::vec4(1.0F)), glm::mat4(1.0F), true, 1});
+    r->render(17, f);
+    const Image plain = r->read_back(17);
+    env->glow_enabled = true;
+    const FrameStats stats = r->render(17, f);
+    const Image glowing = r->read_back(17);
+    save_picture(glowing, "glow");
+    const glm::vec2 c = *f.camera->world_to_screen({0, 0, 0});
+    const glm::vec2 edge = *f.camera->world_to_screen({0.25F, 0, 0});
+    const int x = static_cast<int>(edge.x) + 3;
+    const int y = static_cast<int>(c.y);
+    EXPECT_LT(luminance(plain.pixel(x, y)), 0.02F);
+    EXPECT_GT(luminance(glowing.pixel(x, y)), 0.05F);
+    EXPECT_GT(luminance(glowing.pixel(static_cast<int>(c.x), y)), 0.95F);
+    EXPECT_EQ(stats.draw_calls, count_frame(f, plan_frame(f)).draw_calls);
+}
+
 TEST(GlRenderer, ProgramsAreBuiltOnceAndCountedByKind)
 {
     GlRenderer* r = shared_renderer();
