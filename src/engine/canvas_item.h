@@ -25,7 +25,8 @@ class CanvasItem : public Node
     // Visible itself, through every 2D ancestor, and its canvas layer is shown.
     [[nodiscard]] bool is_visible_in_tree() const;
 
-    void set_position(glm::vec2 position) { _position = position; }
+    // Controls override it to keep their anchor offsets in step.
+    virtual void set_position(glm::vec2 position) { _position = position; }
     [[nodiscard]] glm::vec2 position() const { return _position; }
     // Position in the canvas of its layer: the sum of the positions of its 2D ancestors.
     [[nodiscard]] glm::vec2 global_position() const;

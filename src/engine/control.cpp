@@ -14,6 +14,31 @@ namespace razebrook
 
 // [SECTION] Rectangle, anchors and offsets
 
+namespace
+{
+
+// Within one layout pass a control's minimum size is asked for by every container above it; the pass
+// number lets each control work it out once. Outside a pass (0) it is worked out on every call.
+std::uint64_t g_layout_pass = 0;
+std::uint64_t g_pass_counter = 0;
+
+} // namespace
+
+glm::vec2 Control::combined_minimum_size() const
+{
+    if (g_layout_pass != 0 && _minimum_pass == g_layout_pass)
+    {
+        return _minimum_cache;
+    }
+    const glm::vec2 m = glm::max(_custom_minimum, minimum_size());
+    if (g_layout_pass != 0)
+    {
+        _minimum_cache = m;
+        _minimum_pass = g_layout_pass;
+    }
+    return m;
+}
+
 glm::vec2 Control::parent_area_size() const
 {
     if (const auto* p = dynamic_cast<const Control*>(parent()))
@@ -207,8 +232,10 @@ void Control::layout_node(Node& node)
 void Control::layout_tree(Node& root)
 {
     // Twice: text that wraps needs its width before its height is known.
+    const std::uint64_t outer = g_layout_pass;
     for (int pass = 0; pass < 2; ++pass)
     {
+        g_layout_pass = ++g_pass_counter;
         if (auto* top = dynamic_cast<Control*>(&root);
             top != nullptr && dynamic_cast<Control*>(top->parent()) == nullptr)
         {
@@ -216,6 +243,7 @@ void Control::layout_tree(Node& root)
         }
         layout_node(root);
     }
+    g_layout_pass = outer;
 }
 
 // [SECTION] Pointer and focus

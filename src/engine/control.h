@@ -8,6 +8,7 @@
 #include "engine/rect2.h"
 #include "engine/ui/style_box.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,7 +72,7 @@ class Control : public CanvasItem
 
     // --- rectangle ------------------------------------------------------------------------------------
     // Setting the position or size moves the offsets so that the anchored rectangle is the one asked for.
-    void set_position(glm::vec2 position);
+    void set_position(glm::vec2 position) override;
     void set_size(glm::vec2 size);
     void set_rect(const Rect2& rect)
     {
@@ -105,11 +106,8 @@ class Control : public CanvasItem
     [[nodiscard]] glm::vec2 custom_minimum_size() const { return _custom_minimum; }
     // What the content needs (text, style margins, children); 0 by default.
     [[nodiscard]] virtual glm::vec2 minimum_size() const { return glm::vec2(0.0F); }
-    // The larger of the custom minimum and the content's.
-    [[nodiscard]] glm::vec2 combined_minimum_size() const
-    {
-        return glm::max(_custom_minimum, minimum_size());
-    }
+    // The larger of the custom minimum and the content's (worked out once per layout pass while one runs).
+    [[nodiscard]] glm::vec2 combined_minimum_size() const;
     void set_h_size_flags(unsigned flags) { _size_flags_h = flags; }
     [[nodiscard]] unsigned h_size_flags() const { return _size_flags_h; }
     void set_v_size_flags(unsigned flags) { _size_flags_v = flags; }
@@ -214,6 +212,8 @@ class Control : public CanvasItem
     GrowDirection _grow_h = GrowDirection::END;
     GrowDirection _grow_v = GrowDirection::END;
     glm::vec2 _custom_minimum{0.0F};
+    mutable glm::vec2 _minimum_cache{0.0F};
+    mutable std::uint64_t _minimum_pass = 0;
     unsigned _size_flags_h = SIZE_FILL;
     unsigned _size_flags_v = SIZE_FILL;
     float _stretch_ratio = 1.0F;

@@ -48,7 +48,23 @@ glm::vec4 Button::current_font_color() const
     return has_focus() ? theme_color("font_focus_color") : theme_color("font_color");
 }
 
-float Button::text_width() const { return razebrook::text_width(theme_font().get(), _text, font_size()); }
+const TextLayout& Button::text_layout() const
+{
+    const std::shared_ptr<const Font> font = theme_font();
+    const int size = font_size();
+    if (_cached_size != size || _cached_font != font || _cached_text != _text)
+    {
+        TextLayoutOptions o;
+        o.size_px = size;
+        _cached_layout = font && !_text.empty() ? layout_text(font.get(), _text, o) : TextLayout{};
+        _cached_size = size;
+        _cached_font = font;
+        _cached_text = _text;
+    }
+    return _cached_layout;
+}
+
+float Button::text_width() const { return text_layout().width(); }
 
 glm::vec2 Button::icon_size() const
 {
@@ -86,13 +102,7 @@ void Button::draw_content(DrawList& list, const Rect2& area) const
     const glm::vec2 icon = icon_size();
     const std::shared_ptr<const Font> font = theme_font();
     const float sep = _text.empty() || icon.x <= 0.0F ? 0.0F : theme_constant("h_separation");
-    TextLayout t;
-    if (font && !_text.empty())
-    {
-        TextLayoutOptions o;
-        o.size_px = font_size();
-        t = layout_text(font.get(), _text, o);
-    }
+    const TextLayout& t = text_layout();
     const float text_w = t.width();
     const float total = icon.x + sep + text_w;
     float x = area.position.x + std::max((area.size.x - total) * 0.5F, 0.0F);

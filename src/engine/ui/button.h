@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/ui/base_button.h"
+#include "engine/ui/text_layout.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 namespace razebrook
 {
 
+class Font;
 class Texture;
 
 class Button : public BaseButton
@@ -45,7 +47,14 @@ class Button : public BaseButton
     void draw_content(DrawList& list, const Rect2& area) const;
 
   private:
+    // The text on one line in the button's font, kept until the text, font or size changes.
+    [[nodiscard]] const TextLayout& text_layout() const;
+
     std::string _text;
+    mutable std::string _cached_text;
+    mutable std::shared_ptr<const Font> _cached_font;
+    mutable int _cached_size = -1;
+    mutable TextLayout _cached_layout;
     std::shared_ptr<const Texture> _icon;
     bool _clip_text = false;
 };

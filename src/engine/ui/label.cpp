@@ -31,7 +31,15 @@ TextLayout Label::layout_at(float width) const
     o.max_lines = _max_lines;
     o.ellipsis = _ellipsis;
     o.ellipsis_width_px = _ellipsis && inner > 0.0F ? inner : 0.0F;
-    return layout_text(font.get(), _text, o);
+    LayoutKey key{_text, font.get(), o};
+    if (_cached_key && *_cached_key == key)
+    {
+        return _cached;
+    }
+    _cached = layout_text(font.get(), _text, o);
+    _cached_key = std::move(key);
+    _cached_font = font; // keeps the font the key points at alive
+    return _cached;
 }
 
 TextLayout Label::layout() const { return layout_at(size().x); }

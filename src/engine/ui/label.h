@@ -6,6 +6,8 @@
 #include "engine/control.h"
 #include "engine/ui/text_layout.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace razebrook
@@ -73,6 +75,27 @@ class Label : public Control
 
   private:
     [[nodiscard]] TextLayout layout_at(float width) const;
+
+    // The last layout and what it was made from: layout runs at every input event and frame, and
+    // measuring text is the costly part of it.
+    struct LayoutKey
+    {
+        std::string text;
+        const Font* font = nullptr;
+        TextLayoutOptions options;
+
+        bool operator==(const LayoutKey& other) const
+        {
+            return text == other.text && font == other.font && options.size_px == other.options.size_px &&
+                   options.wrap_width_px == other.options.wrap_width_px &&
+                   options.max_lines == other.options.max_lines &&
+                   options.ellipsis == other.options.ellipsis &&
+                   options.ellipsis_width_px == other.options.ellipsis_width_px;
+        }
+    };
+    mutable std::optional<LayoutKey> _cached_key;
+    mutable TextLayout _cached;
+    mutable std::shared_ptr<const Font> _cached_font;
 
     std::string _text;
     bool _autowrap = false;

@@ -156,19 +156,35 @@ Theme& Theme::fallback()
 {
     static Theme theme;
     static bool built = false;
+    static std::string tried;
     if (!built)
     {
         built = true;
         build_fallback(theme);
-        const std::string path = (Files::project_root() / FALLBACK_FONT_PATH).string();
+    }
+    // Loaded at first need, and tried again if the project folder moved since a failed try.
+    if (theme.default_font())
+    {
+        return theme;
+    }
+    const std::string path = (Files::project_root() / FALLBACK_FONT_PATH).string();
+    if (path != tried)
+    {
+        tried = path;
         FontStatus status = FontStatus::OK;
-        theme.set_default_font(Font::load(path, &status));
-        if (status != FontStatus::OK)
+        std::shared_ptr<Font> font = Font::load(path, &status);
+        if (!font)
         {
-            Log::error(format_text("Theme: the fallback font %s did not load; text without a font of its own "
-                                   "is not drawn.",
-                                   path.c_str()));
+            font = Font::load(SYSTEM_FONT_PATH, &status);
         }
+        if (!font)
+        {
+            Log::error(
+                format_text("Theme: neither %s nor %s loads as a font; text without a font of its own is "
+                            "not drawn.",
+                            path.c_str(), SYSTEM_FONT_PATH));
+        }
+        theme.set_default_font(std::move(font));
     }
     return theme;
 }

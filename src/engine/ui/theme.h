@@ -44,10 +44,12 @@ class Theme
     [[nodiscard]] std::optional<int> default_font_size() const { return _default_font_size; }
 
     // The engine's own look, under every other theme. Its font is the project's text face, loaded at
-    // first use (none, with a log line, when the file is missing).
+    // first use (the system's face when that is missing; none, with a log line, when both are).
     [[nodiscard]] static Theme& fallback();
     static constexpr const char* FALLBACK_FONT_PATH = "assets/fonts/Barlow/Barlow-Regular.ttf";
     static constexpr int FALLBACK_FONT_SIZE_PX = 16;
+    // Desktop runs outside the project folder still get a face.
+    static constexpr const char* SYSTEM_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   private:
     std::map<Key, glm::vec4> _colors;
