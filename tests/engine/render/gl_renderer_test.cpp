@@ -1,5 +1,6 @@
 // Headless render checks on an off-screen GL ES context: small pictures judged by simple image facts.
 // Every picture is written to <build>/render_tests/ so a person can look at it.
+#include "engine/log.h"
 #include "engine/render/building_kit.h"
 #include "engine/render/frame_plan.h"
 #include "engine/render/gl_renderer.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -661,6 +663,131 @@ TEST(GlRenderer, GlowBleedsBrightPartsIntoTheirSurroundingsOnlyWhenOn)
     EXPECT_GT(luminance(glowing.pixel(x, y)), 0.05F);
     EXPECT_GT(luminance(glowing.pixel(static_cast<int>(c.x), y)), 0.95F);
     EXPECT_EQ(stats.draw_calls, count_frame(f, plan_frame(f)).draw_calls);
+}
+
+struct MaterialCase
+{
+    const char* name;
+    std::function<void(StandardMaterial&)> set;
+};
+
+TEST(GlRenderer, EveryMaterialFeatureBuildsAndDraws)
+{
+    GlRenderer* r = shared_renderer();
+    ASSERT_NE(r, nullptr);
+    Image speckle(8, 8);
+    Image bumps(8, 8);
+    for (int y = 0; y < 8; ++y)
+    {
+        for (int x = 0; x < 8; ++x)
+        {
+            speckle.set_pixel(x, y, glm::vec4((x + y) % 2 == 0 ? 1.0F : 0.6F));
+            bumps.set_pixel(x, y, {0.5F + 0.3F * static_cast<float>(x % 2), 0.5F, 1.0F, 1.0F});
+        }
+    }
+    auto albedo = std::make_shared<Texture>(speckle);
+    auto normal = std::make_shared<Texture>(bumps);
+    normal->srgb = false;
+    const MaterialCase cases[] = {
+        {"plain", [](StandardMaterial&) {}},
+        {"albedo texture", [&](StandardMaterial& m) { m.albedo_texture = albedo; }},
+        {"normal map", [&](StandardMaterial& m) { m.normal_texture = normal; }},
+        {"triplanar with normal map",
+         [&](StandardMaterial& m)
+         {
+             m.triplanar = true;
+             m.albedo_texture = albedo;
+             m.normal_texture = normal;
+             m.normal_strength = 0.6F;
+         }},
+        {"vertex colour", [](StandardMaterial& m) { m.vertex_color_is_albedo = true; }},
+        {"metallic",
+         [](StandardMaterial& m)
+         {
+             m.metallic = 0.9F;
+             m.roughness = 0.3F;
+         }},
+        {"unshaded blended",
+         [](StandardMaterial& m)
+         {
+             m.unshaded = true;
+             m.alpha_blend = true;
+             m.albedo_color.a = 0.7F;
+         }},
+    };
+    std::vector<std::string> errors;
+    Log::set_sink(
+        [&errors](Log::Stream stream, std::string_view line)
+        {
+            if (stream == Log::Stream::ERR)
+            {
+                errors.emplace_back(line);
+            }
+        });
+    Image pano(16, 8, Image::Format::RGBAF);
+    pano.fill(glm::vec4(0.4F, 0.5F, 0.7F, 1.0F));
+    auto env = std::make_shared<Environment>();
+    env->background = Environment::Background::SKY;
+    env->sky = std::make_shared<Texture>(pano);
+    env->ambient_source = Environment::Ambient::SKY;
+    env->ambient_sky_share = 0.35F;
+    env->fog_enabled = true;
+    env->tonemap = Environment::Tonemap::FILMIC;
+    env->tonemap_white = 1.4F;
+    for (const MaterialCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto m = std::make_shared<StandardMaterial>();
+        m->albedo_color = glm::vec4(0.8F, 0.6F, 0.4F, 1.0F);
+        c.set(*m);
+        RenderFrame f = frame_at({0, 0, 3}, {0, 0, 0});
+        f.environment = env;
+        DirectionalLight sun;
+        sun.direction = glm::normalize(glm::vec3(-0.5F, -1.0F, -0.4F));
+        sun.shadow = true;
+        f.sun = sun;
+        f.point_light = PointLight{{1, 1, 1}, {1, 0.8F, 0.6F}, 2.0F, 5.0F, 1.0F};
+        f.meshes.push_back(MeshDraw{Mesh::sphere(0.8F, 1.6F), m, glm::mat4(1.0F), true, 1});
+        const FrameStats stats = r->render(18, f);
+        EXPECT_EQ(stats.objects, 1);
+        const glm::vec4 centre = r->read_back(18).pixel(SIZE.x / 2, SIZE.y / 2);
+        EXPECT_GT(luminance(centre), 0.05F);
+    }
+    save_picture(r->read_back(18), "material_features");
+    Log::set_sink(nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST(GlRenderer, BillboardInstancesFaceTheLensAndKeepTheirScale)
+{
+    GlRenderer* r = shared_renderer();
+    ASSERT_NE(r, nullptr);
+    // Seen from the side, a quad in the XY plane is edge-on unless it turns to the lens.
+    RenderFrame f = frame_at({5, 0, 0}, {0, 0, 0});
+    auto puffs = std::make_shared<MultiMesh>(Mesh::quad(), 1, true);
+    puffs->set_instance_transform(0, glm::scale(glm::mat4(1.0F), glm::vec3(2.0F)));
+    puffs->set_instance_color(0, {1, 1, 1, 1});
+    auto m = unshaded();
+    f.multimeshes.push_back(MultiMeshDraw{puffs, m, glm::mat4(1.0F), false, 1});
+    r->render(19, f);
+    EXPECT_EQ(count_pixels(r->read_back(19), [](glm::vec4 c) { return c.r > 0.5F; }), 0);
+    puffs->billboard = true;
+    r->render(19, f);
+    const Image image = r->read_back(19);
+    save_picture(image, "billboard");
+    // Two metres wide at five metres with a 60 degree field across 96 pixels.
+    const float expected_px = 2.0F / (2.0F * 5.0F * std::tan(0.5236F)) * static_cast<float>(SIZE.x);
+    int widest = 0;
+    for (int y = 0; y < SIZE.y; ++y)
+    {
+        int row = 0;
+        for (int x = 0; x < SIZE.x; ++x)
+        {
+            row += image.pixel(x, y).r > 0.5F ? 1 : 0;
+        }
+        widest = std::max(widest, row);
+    }
+    EXPECT_NEAR(static_cast<float>(widest), expected_px, 2.0F);
 }
 
 TEST(GlRenderer, ProgramsAreBuiltOnceAndCountedByKind)
