@@ -67,7 +67,28 @@ class YardBotPlanner : public testing::TestWithParam<std::int64_t>
 TEST_P(YardBotPlanner, BringsTheJobDownCleanInExactlyThePlannerCount)
 {
     const std::int64_t job = GetParam();
-    const Played p = play(job, YardBot::PLANNER);
+    Played p;
+    p.yard = std::make_unique<SwingYard>(static_cast<int>(job), TuningJobs::cable_for(job));
+    // The planner's play never opens the trim window, leaves a throw pending or hauls a ball loose.
+    bool trimmed = false;
+    bool pending = false;
+    bool unstuck = false;
+    bool finite = true;
+    while (!p.yard->is_cleared && p.yard->time < BotRun::MOST_SECONDS)
+    {
+        BotRun::tick(YardBot::PLANNER, *p.yard, p.mem);
+        trimmed = trimmed || p.yard->trimming;
+        pending = pending || p.yard->throw_pending;
+        unstuck = unstuck || (p.mem.phase == "aim" && p.yard->thumb.y > 0.0);
+        finite = finite && std::isfinite(p.yard->swing->theta) && std::isfinite(p.yard->swing->phi);
+    }
+    p.score = Job::score(job, *p.yard->building, p.yard->swing->swings);
+    EXPECT_FALSE(trimmed);
+    EXPECT_FALSE(pending);
+    EXPECT_FALSE(unstuck);
+    EXPECT_TRUE(finite);
+    EXPECT_EQ(p.yard->swing->clangs, 0);
+    EXPECT_EQ(p.yard->swing->alarms, 0);
     const Building& b = *p.yard->building;
     ASSERT_TRUE(b.fallen);
     EXPECT_TRUE(p.yard->is_cleared);
