@@ -25,7 +25,12 @@ double HSlider::snapped(double value) const
     double v = std::clamp(value, _min, _max);
     if (_step > 0.0)
     {
-        v = _min + std::round((v - _min) / _step) * _step;
+        const double n = std::round((v - _min) / _step);
+        // A step of 1/k (0.05 = 1/20) divides, so 7 steps give the double nearest 0.35 itself, as the
+        // settings file then shows it; other steps multiply.
+        const double inverse = 1.0 / _step;
+        const double k = std::round(inverse);
+        v = std::abs(inverse - k) < 1e-9 ? _min + n / k : _min + n * _step;
         v = std::clamp(v, _min, _max);
     }
     return v;

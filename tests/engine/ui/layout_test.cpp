@@ -275,6 +275,12 @@ TEST_F(Layout, AButtonAsksForItsTextAndItsStylesMargins)
     const float w = advances(*font, U"Resume", 56);
     EXPECT_NEAR(button->text_width(), w, 1e-3);
     EXPECT_EQ(button->size(), glm::vec2(std::ceil(w) + 64, 202));
+    // An icon adds its width and the gap before the text.
+    button->set_icon(std::make_shared<Texture>(Image(48, 48)));
+    button->add_theme_constant_override("h_separation", 10);
+    button->set_size({0, 0});
+    layout();
+    EXPECT_EQ(button->size().x, std::ceil(w) + 64 + 48 + 10);
 }
 
 TEST_F(Layout, TextureRectsAskForTheirTextureOrFitItWithItsAspectKept)

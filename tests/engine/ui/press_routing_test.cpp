@@ -6,6 +6,9 @@
 #include "engine/ui/slider.h"
 #include "ui_fixture.h"
 
+#include <cstdio>
+#include <string>
+
 namespace razebrook
 {
 namespace
@@ -164,8 +167,15 @@ TEST_F(PressRouting, SlidersFollowTheDragInSteps)
     EXPECT_TRUE(slider->has_focus());
     key(Key::LEFT);
     EXPECT_DOUBLE_EQ(slider->value(), 0.95);
-    slider->set_value(0.333);
-    EXPECT_DOUBLE_EQ(slider->value(), 0.35);
+    // Steps land on the decimal values themselves (7 steps of 0.05 read back as 0.35, not
+    // 0.35000000000000003).
+    for (int i = 0; i <= 20; ++i)
+    {
+        char decimal[8];
+        std::snprintf(decimal, sizeof decimal, "%.2f", 0.05 * i);
+        slider->set_value(0.05 * i + 0.01);
+        EXPECT_EQ(slider->value(), std::stod(decimal)) << decimal;
+    }
     slider->set_editable(false);
     EXPECT_EQ(slider->grabber_icon_name(), "grabber_disabled");
 }
