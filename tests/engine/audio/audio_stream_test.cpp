@@ -1,4 +1,5 @@
 // Decoding sound files: WAV PCM16, Ogg Vorbis, and files that are missing or do not decode.
+// data/tone440.ogg is one second of a 440 Hz sine at half scale, mono at 22050 Hz, made with `oggenc -q 2`.
 #include "engine/audio/audio_stream.h"
 
 #include <cmath>
