@@ -31,7 +31,7 @@ class Environment : public Resource
     };
 
     Background background = Background::COLOR;
-    glm::vec3 background_color{0.3F, 0.3F, 0.3F}; // linear
+    glm::vec3 background_color{0.3F, 0.3F, 0.3F}; // sRGB, as picked, like every colour here
     // Equirectangular panorama in linear light: u = 0 looks down -z, u = 0.25 along +x, u = 0.5 along +z;
     // v runs from the zenith (0) to the nadir (1).
     std::shared_ptr<Texture> sky;
@@ -40,7 +40,7 @@ class Environment : public Resource
     float sky_yaw_rad = 0.0F;
 
     Ambient ambient_source = Ambient::COLOR;
-    glm::vec3 ambient_color{0.0F};
+    glm::vec3 ambient_color{0.0F}; // sRGB
     float ambient_energy = 1.0F;
     // With a sky source: the share of the sky in the ambient light; the rest comes from the colour.
     float ambient_sky_share = 1.0F;

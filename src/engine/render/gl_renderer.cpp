@@ -970,7 +970,7 @@ struct GlRenderer::Impl
         {
             const bool sky_ambient = (fu.features & FEATURE_SKY_AMBIENT) != 0U;
             share = sky_ambient ? std::clamp(env->ambient_sky_share, 0.0F, 1.0F) : 0.0F;
-            ambient = env->ambient_color * env->ambient_energy * (1.0F - share);
+            ambient = srgb_to_linear(env->ambient_color) * env->ambient_energy * (1.0F - share);
         }
         glUniform3fv(p.loc("u_ambient"), 1, glm::value_ptr(ambient));
         glUniform1f(p.loc("u_sky_share"), share);
@@ -1334,7 +1334,7 @@ struct GlRenderer::Impl
         glUniform1f(p->loc("u_exposure"), env != nullptr ? env->exposure : 1.0F);
         glUniform1f(p->loc("u_white"), env != nullptr ? env->tonemap_white : 1.0F);
         const glm::vec3 color =
-            env != nullptr ? env->background_color : srgb_to_linear(glm::vec3(frame.settings.clear_color));
+            srgb_to_linear(env != nullptr ? env->background_color : glm::vec3(frame.settings.clear_color));
         glUniform3fv(p->loc("u_color"), 1, glm::value_ptr(color));
         bind_texture(UNIT_SKY, sky != nullptr ? sky->id : black_float_tex);
         glBindVertexArray(empty_vao);

@@ -790,6 +790,63 @@ TEST(GlRenderer, BillboardInstancesFaceTheLensAndKeepTheirScale)
     EXPECT_NEAR(static_cast<float>(widest), expected_px, 2.0F);
 }
 
+TEST(GlRenderer, DaylitYardLooksLikeDaylight)
+{
+    GlRenderer* r = shared_renderer();
+    ASSERT_NE(r, nullptr);
+    // The operator's view of a small building of instanced pieces in morning light and haze.
+    const glm::ivec2 size{135, 292};
+    RenderFrame f = frame_at({-8.0F, 6.0F, 6.05F}, {0.0F, -4.07F, -7.81F}, size);
+    f.camera = CameraView::perspective(look({-8.0F, 6.0F, 6.05F}, {0.0F, -4.07F, -7.81F}), 58.0F, true, 0.05F,
+                                       200.0F, size);
+    auto env = std::make_shared<Environment>();
+    env->background_color = glm::vec3(0.55F, 0.62F, 0.7F);
+    env->ambient_color = glm::vec3(0.6F, 0.62F, 0.66F);
+    env->ambient_energy = 0.6F;
+    env->fog_enabled = true;
+    env->fog_color = glm::vec3(0.922F, 0.958F, 1.0F);
+    env->fog_light_energy = 0.316F;
+    env->fog_density = 0.9F;
+    env->fog_begin_m = 26.0F;
+    env->fog_end_m = 100.0F;
+    env->tonemap = Environment::Tonemap::FILMIC;
+    env->tonemap_white = 1.4F;
+    f.environment = env;
+    DirectionalLight sun;
+    sun.direction = -glm::normalize(glm::vec3(-0.715F, 0.614F, 0.334F));
+    sun.color = glm::vec3(1.0F, 0.93F, 0.82F);
+    sun.energy = 1.8F;
+    sun.shadow = true;
+    sun.shadow_max_distance_m = 45.0F;
+    f.sun = sun;
+    auto ground = std::make_shared<StandardMaterial>();
+    ground->albedo_color = glm::vec4(0.46F, 0.45F, 0.43F, 1.0F);
+    ground->roughness = 0.95F;
+    f.meshes.push_back(MeshDraw{Mesh::plane(glm::vec2(400.0F)), ground, glm::mat4(1.0F), true, 1});
+    auto kit = std::make_shared<ShaderMaterial>(building_kit_shader());
+    auto pieces = std::make_shared<MultiMesh>(Mesh::box(), 60, true);
+    for (int i = 0; i < 60; ++i)
+    {
+        const int x = i % 6;
+        const int y = i / 6;
+        pieces->set_instance_transform(
+            i, at({-3.0F + static_cast<float>(x) * 1.2F, 0.5F + static_cast<float>(y), -10.0F},
+                  {1.15F, 0.95F, 0.3F}));
+        pieces->set_instance_color(i, {0.66F, 0.38F, 0.3F, 1.0F});
+    }
+    f.multimeshes.push_back(MultiMeshDraw{pieces, kit, glm::mat4(1.0F), true, 1});
+    r->render(20, f);
+    const Image image = r->read_back(20);
+    save_picture(image, "daylit_yard");
+    const glm::vec4 sky = mean_around(image, size.x / 2, 2);
+    EXPECT_GT(sky.b, sky.r); // a bluish sky
+    const glm::vec2 wall = *f.camera->world_to_screen({0.0F, 4.0F, -9.84F});
+    const glm::vec4 brick = mean_around(image, static_cast<int>(wall.x), static_cast<int>(wall.y));
+    EXPECT_GT(brick.r, brick.b + 0.1F); // the sunlit front reads as brick
+    EXPECT_GT(luminance(brick), 0.2F);
+    EXPECT_LT(luminance(brick), 0.95F);
+}
+
 TEST(GlRenderer, ProgramsAreBuiltOnceAndCountedByKind)
 {
     GlRenderer* r = shared_renderer();
