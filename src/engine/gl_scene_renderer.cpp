@@ -5,6 +5,7 @@
 #include "engine/viewport.h"
 
 #include <SDL.h>
+#include <algorithm>
 
 namespace razebrook
 {
@@ -20,8 +21,32 @@ std::uint64_t target_of(const Viewport& viewport)
 
 } // namespace
 
+void GlSceneRenderer::release_gone()
+{
+    for (auto it = _targets.begin(); it != _targets.end();)
+    {
+        if (NodeRegistry::resolve(*it) == nullptr)
+        {
+            _gl.release_target((static_cast<std::uint64_t>(it->generation) << 32U) | it->index);
+            it = _targets.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
 RenderStats GlSceneRenderer::render(Viewport& viewport)
 {
+    if (viewport.parent() == nullptr)
+    {
+        release_gone();
+    }
+    if (std::find(_targets.begin(), _targets.end(), viewport.id()) == _targets.end())
+    {
+        _targets.push_back(viewport.id());
+    }
     const RenderFrame frame = build_frame(viewport);
     _last = _gl.render(target_of(viewport), frame);
     RenderStats stats;

@@ -2,8 +2,11 @@
 // off-screen target, shows the window's root viewport, and reads any viewport's picture back.
 #pragma once
 
+#include "engine/node_id.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/renderer.h"
+
+#include <vector>
 
 struct SDL_Window;
 
@@ -27,9 +30,13 @@ class GlSceneRenderer : public Renderer
     [[nodiscard]] const FrameStats& last_frame() const { return _last; }
 
   private:
+    // Frees the targets of viewports that no longer exist (capture views come and go).
+    void release_gone();
+
     SDL_Window* _window;
     GlRenderer _gl;
     FrameStats _last;
+    std::vector<NodeId> _targets;
 };
 
 } // namespace razebrook

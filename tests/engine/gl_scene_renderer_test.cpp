@@ -77,6 +77,16 @@ TEST(GlSceneRenderer, EachViewportDrawsItsOwnWorldAndReadsBack)
     EXPECT_GT(green.g, 0.9F);
     EXPECT_LT(green.r, 0.1F);
     EXPECT_LT(test::luminance(big.pixel(1, 1)), 0.05F); // nothing else in the root's world
+
+    // A freed capture view's picture goes with it at the root's next frame.
+    const NodeId gone = inner->id();
+    const std::uint64_t gone_target = (static_cast<std::uint64_t>(gone.generation) << 32U) | gone.index;
+    EXPECT_FALSE(renderer.gl().read_back(gone_target).is_empty());
+    inner->queue_free();
+    tree.iterate(1.0 / 60.0);
+    renderer.render(*root);
+    EXPECT_TRUE(renderer.gl().read_back(gone_target).is_empty());
+    EXPECT_EQ(renderer.read_back(*root).width(), 64);
 }
 
 } // namespace
