@@ -276,4 +276,58 @@ std::shared_ptr<Mesh> Mesh::prism(glm::vec3 size)
     return mesh;
 }
 
+std::shared_ptr<Mesh> Mesh::merged(const std::vector<Placed>& pieces)
+{
+    std::vector<MeshSurface> surfaces;
+    auto surface_for = [&surfaces](const std::shared_ptr<Material>& material, bool colors) -> MeshSurface&
+    {
+        for (MeshSurface& s : surfaces)
+        {
+            if (s.material == material && s.colors.empty() != colors)
+            {
+                return s;
+            }
+        }
+        surfaces.emplace_back();
+        surfaces.back().material = material;
+        return surfaces.back();
+    };
+    for (const Placed& piece : pieces)
+    {
+        if (!piece.mesh)
+        {
+            continue;
+        }
+        const glm::mat3 basis(piece.transform);
+        const glm::mat3 normal_basis = glm::transpose(glm::inverse(basis));
+        for (const MeshSurface& from : piece.mesh->surfaces())
+        {
+            const std::shared_ptr<Material>& material = piece.material ? piece.material : from.material;
+            MeshSurface& to = surface_for(material, !from.colors.empty());
+            const auto base = u32(to.positions.size());
+            for (std::size_t i = 0; i < from.positions.size(); ++i)
+            {
+                to.positions.push_back(glm::vec3(piece.transform * glm::vec4(from.positions[i], 1.0F)));
+                const glm::vec3 n = normal_basis * from.normals[i];
+                to.normals.push_back(glm::length(n) > 0.0F ? glm::normalize(n) : glm::vec3(0, 1, 0));
+                to.uvs.push_back(from.uvs[i]);
+                if (!from.colors.empty())
+                {
+                    to.colors.push_back(from.colors[i]);
+                }
+            }
+            for (const std::uint32_t index : from.indices)
+            {
+                to.indices.push_back(base + index);
+            }
+        }
+    }
+    auto mesh = std::make_shared<Mesh>();
+    for (MeshSurface& s : surfaces)
+    {
+        mesh->add_surface(std::move(s));
+    }
+    return mesh;
+}
+
 } // namespace razebrook

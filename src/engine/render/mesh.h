@@ -55,6 +55,16 @@ class Mesh : public Resource
     // A triangular prism: the triangle in the XY plane (apex at the top centre) extruded along z.
     static std::shared_ptr<Mesh> prism(glm::vec3 size = glm::vec3(1.0F));
 
+    struct Placed
+    {
+        std::shared_ptr<Mesh> mesh;
+        glm::mat4 transform{1.0F};
+        std::shared_ptr<Material> material; // replaces the mesh's own surface materials when set
+    };
+    // Static pieces that never move, baked into one mesh with one surface per material, so they cost one
+    // draw per material instead of one per piece.
+    static std::shared_ptr<Mesh> merged(const std::vector<Placed>& pieces);
+
   private:
     std::vector<MeshSurface> _surfaces;
     Aabb _bounds;

@@ -222,6 +222,30 @@ TEST(Mesh, PrimitiveShapesHaveTheirSizesOutwardNormalsAndFrontFacesOutside)
     }
 }
 
+TEST(Mesh, MergedStaticPiecesKeepTheirPlacesAndGroupByMaterial)
+{
+    auto paint = std::make_shared<StandardMaterial>();
+    auto trim = std::make_shared<StandardMaterial>();
+    const std::vector<Mesh::Placed> pieces = {
+        {Mesh::box(), at({2, 0, 0}), paint},
+        {Mesh::box({1, 2, 1}), glm::rotate(at({0, 1, 0}), 1.5707964F, glm::vec3(0, 0, 1)), paint},
+        {Mesh::plane({4, 4}), glm::mat4(1.0F), trim},
+    };
+    const auto merged = Mesh::merged(pieces);
+    ASSERT_EQ(merged->surfaces().size(), 2U);
+    EXPECT_EQ(merged->surfaces()[0].material, paint);
+    EXPECT_EQ(merged->surfaces()[1].material, trim);
+    EXPECT_EQ(merged->triangle_count(), 12 + 12 + 2);
+    // The turned 1 x 2 x 1 box lies along x; the bounds hold every piece where it was placed.
+    EXPECT_NEAR(merged->bounds().position.x, -2.0F, 1e-4F);
+    EXPECT_NEAR(merged->bounds().end().x, 2.5F, 1e-4F);
+    EXPECT_NEAR(merged->bounds().end().y, 1.5F, 1e-4F);
+    for (const glm::vec3& n : merged->surfaces()[0].normals)
+    {
+        EXPECT_NEAR(glm::length(n), 1.0F, 1e-4F);
+    }
+}
+
 TEST(Text3D, WrapsAtTheWidthAndRebuildsOnlyWhenChanged)
 {
     const char* path = RAZEBROOK_SOURCE_DIR "/assets/fonts/Barlow/Barlow-Regular.ttf";
