@@ -1,5 +1,6 @@
 // The whole loop: a tiny scene run for a fixed number of frames, headless and with a GL context; bad
-// arguments; quitting with a code; SIGTERM as a close request; a crashed run folded in at the next start.
+// arguments; quitting with a code; SIGTERM as a close request; a crashed run folded in at the next start;
+// the UI's canvas layers drawn through the GL renderer by the running loop.
 #include "engine/camera_3d.h"
 #include "engine/canvas_layer.h"
 #include "engine/control.h"
@@ -9,6 +10,7 @@
 #include "engine/mesh_instance_3d.h"
 #include "engine/renderer.h"
 #include "engine/scene_tree.h"
+#include "engine/ui/color_rect.h"
 
 #include <csignal>
 #include <filesystem>
@@ -38,6 +40,9 @@ struct Seen
     std::int64_t draws = 0;
     std::string renderer;
     bool dpi_known = true;
+    // Read back from the window's picture while running: inside the UI's patch and beside it.
+    glm::vec4 patch_pixel{0.0F};
+    glm::vec4 beside_pixel{0.0F};
 };
 
 class TinyScene : public Node
@@ -61,6 +66,11 @@ class TinyScene : public Node
         auto* layer = add_child(std::make_unique<CanvasLayer>("Hud", 1));
         _zone = NodeHandle<Control>(layer->add_child(std::make_unique<Control>("Zone")));
         _zone->set_size({1080, 2340});
+        // A patch in the top-left corner of the canvas: 400 canvas pixels, a quarter of that in a 270-wide
+        // window.
+        auto* patch = layer->add_child(std::make_unique<ColorRect>("Patch", glm::vec4(1, 0, 1, 1)));
+        patch->set_mouse_filter(Control::MouseFilter::IGNORE);
+        patch->set_size({400, 400});
         keep(_zone->gui_event.connect(
             [this](InputEvent& e)
             {
@@ -94,6 +104,12 @@ class TinyScene : public Node
         if (Renderer* r = EngineApp::renderer())
         {
             _seen->renderer = r->name();
+            if (_seen->process == 5)
+            {
+                const Image shown = r->read_back(*viewport());
+                _seen->patch_pixel = shown.pixel(20, 20);
+                _seen->beside_pixel = shown.pixel(200, 20);
+            }
         }
     }
     void physics_process(double) override { ++_seen->physics; }
@@ -145,7 +161,7 @@ TEST_F(EngineAppRun, ATinySceneRunsHeadlessForNFixedFramesAndExitsZero)
     EXPECT_EQ(seen.exits, 1);
     EXPECT_EQ(seen.touches, 2);
     EXPECT_EQ(seen.renderer, "null");
-    EXPECT_EQ(seen.draws, 4); // the four boxes, counted though nothing is drawn
+    EXPECT_EQ(seen.draws, 5); // the four boxes and the UI's patch, counted though nothing is drawn
 }
 
 TEST_F(EngineAppRun, ATinySceneRunsWithAGlContextAndExitsZero)
@@ -157,6 +173,11 @@ TEST_F(EngineAppRun, ATinySceneRunsWithAGlContextAndExitsZero)
     EXPECT_EQ(seen.renderer, "gl-es3");
     EXPECT_GE(seen.draws, 5);     // the background and the four boxes
     EXPECT_FALSE(seen.dpi_known); // the offscreen driver has no screen to measure
+    // The running loop hands the canvas layers to the GL renderer: the patch is in the window's picture.
+    EXPECT_GT(seen.patch_pixel.r, 0.9F);
+    EXPECT_LT(seen.patch_pixel.g, 0.1F);
+    EXPECT_GT(seen.patch_pixel.b, 0.9F);
+    EXPECT_FALSE(seen.beside_pixel.r > 0.9F && seen.beside_pixel.b > 0.9F && seen.beside_pixel.g < 0.1F);
 }
 
 TEST_F(EngineAppRun, BadArgumentsEndTheRunWithAClearError)

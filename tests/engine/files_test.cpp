@@ -1,9 +1,13 @@
 // Path schemes and the escape guard, whole-file reads and atomic writes, folders and listings.
 #include "engine/files.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace razebrook
@@ -124,6 +128,35 @@ TEST_F(FilesTest, AWriterThatFailsMidwayLeavesTheOldFileIntact)
     }
     EXPECT_EQ(Files::read_text("user://razebrook.save").text, "{\"job\":6}");
     EXPECT_EQ(Files::list_dir("user://").size(), 1U);
+}
+
+TEST_F(FilesTest, ADiskThatFillsUpMidwayFailsTheWriteEvenWhenTheWriterCarriesOn)
+{
+    ASSERT_EQ(Files::write_text("user://razebrook.save", "{\"job\":6}"), FileStatus::OK);
+    // A child whose files may not grow past 64 bytes: the system refuses the bytes after that.
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const FileStatus status = Files::write_with("user://razebrook.save",
+                                                    [](AtomicFile& f)
+                                                    {
+                                                        for (int i = 0; i < 100; ++i)
+                                                        {
+                                                            f.write(std::string(100, 'x'));
+                                                        }
+                                                        return true; // never looked at what write said
+                                                    });
+        ::_exit(status == FileStatus::UNWRITABLE ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as written";
+    EXPECT_EQ(Files::read_text("user://razebrook.save").text, "{\"job\":6}");
+    EXPECT_EQ(Files::list_dir("user://"), (std::vector<std::string>{"razebrook.save"}));
 }
 
 TEST_F(FilesTest, AFailedWriteReportsItAndKeepsTheOldFile)
