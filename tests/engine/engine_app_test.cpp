@@ -1,6 +1,6 @@
 // The whole loop: a tiny scene run for a fixed number of frames, headless and with a GL context; bad
-// arguments; quitting with a code; SIGTERM as a close request; a crashed run folded in at the next start;
-// the UI's canvas layers drawn through the GL renderer by the running loop.
+// arguments; quitting with a code; SIGTERM and SIGINT as a close request; a crashed run folded in at the next
+// start; the UI's canvas layers drawn through the GL renderer by the running loop.
 #include "engine/camera_3d.h"
 #include "engine/canvas_layer.h"
 #include "engine/control.h"
@@ -40,6 +40,7 @@ struct Seen
     std::int64_t draws = 0;
     std::string renderer;
     bool dpi_known = true;
+    int close_signal = SIGTERM; // raised on the frame the test asks for
     // Read back from the window's picture while running: inside the UI's patch and beside it.
     glm::vec4 patch_pixel{0.0F};
     glm::vec4 beside_pixel{0.0F};
@@ -97,7 +98,7 @@ class TinyScene : public Node
         }
         if (_seen->process == _sigterm_on)
         {
-            std::raise(SIGTERM);
+            std::raise(_seen->close_signal);
         }
         _seen->draws = viewport()->render_stats().draw_calls;
         _seen->dpi_known = viewport()->dpi().has_value();
@@ -205,13 +206,19 @@ TEST_F(EngineAppRun, QuittingWithACodeRunsTheExitCallbacksFirst)
     EXPECT_EQ(seen.exits, 1);
 }
 
-TEST_F(EngineAppRun, SigtermBecomesACloseRequest)
+TEST_F(EngineAppRun, SigtermAndSigintBecomeACloseRequest)
 {
-    EXPECT_EQ(run({"--headless", "--fixed-step", "--quit-after=100"}, -1, 0, 3), 0);
-    EXPECT_LT(seen.process, 10);
-    ASSERT_FALSE(seen.notes.empty());
-    EXPECT_EQ(seen.notes.back(), Notification::CLOSE_REQUEST);
-    EXPECT_EQ(seen.exits, 1);
+    for (const int sig : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(sig);
+        seen = Seen{};
+        seen.close_signal = sig;
+        EXPECT_EQ(run({"--headless", "--fixed-step", "--quit-after=100"}, -1, 0, 3), 0);
+        EXPECT_LT(seen.process, 10);
+        ASSERT_FALSE(seen.notes.empty());
+        EXPECT_EQ(seen.notes.back(), Notification::CLOSE_REQUEST);
+        EXPECT_EQ(seen.exits, 1);
+    }
 }
 
 TEST_F(EngineAppRun, ACrashOfThePreviousRunIsFoldedInAndAnnounced)
