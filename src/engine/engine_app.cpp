@@ -478,7 +478,11 @@ int EngineApp::run(const std::string& program, const std::vector<std::string>& a
                           tree.root()->size().y, options.fixed_step ? " fixed-step" : ""));
 
     // Sound before the project's set-up, so its players find the mixer; no device means a silent run.
-    AudioServer::start();
+    // Headless runs never open one: the mixer still takes every command.
+    if (!options.headless)
+    {
+        AudioServer::start();
+    }
 
     int code = 0;
     if (setup && !setup(tree, options))

@@ -1,6 +1,7 @@
 // The whole loop: a tiny scene run for a fixed number of frames, headless and with a GL context; bad
 // arguments; quitting with a code; SIGTERM and SIGINT as a close request; a crashed run folded in at the next
 // start; the UI's canvas layers drawn through the GL renderer by the running loop.
+#include "engine/audio/audio_server.h"
 #include "engine/camera_3d.h"
 #include "engine/canvas_layer.h"
 #include "engine/control.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/color_rect.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -41,6 +43,7 @@ struct Seen
     std::string renderer;
     bool dpi_known = true;
     int close_signal = SIGTERM; // raised on the frame the test asks for
+    bool sound_device = false;
     // Read back from the window's picture while running: inside the UI's patch and beside it.
     glm::vec4 patch_pixel{0.0F};
     glm::vec4 beside_pixel{0.0F};
@@ -102,6 +105,7 @@ class TinyScene : public Node
         }
         _seen->draws = viewport()->render_stats().draw_calls;
         _seen->dpi_known = viewport()->dpi().has_value();
+        _seen->sound_device = AudioServer::has_device();
         if (Renderer* r = EngineApp::renderer())
         {
             _seen->renderer = r->name();
@@ -156,7 +160,20 @@ class EngineAppRun : public ::testing::Test
 
 TEST_F(EngineAppRun, ATinySceneRunsHeadlessForNFixedFramesAndExitsZero)
 {
+    // A sound driver that would open: headless runs still leave it shut.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string old_driver = driver == nullptr ? "" : driver;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_EQ(run({"--headless", "--fixed-step", "--quit-after=30"}), 0);
+    if (driver == nullptr)
+    {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    else
+    {
+        setenv("SDL_AUDIODRIVER", old_driver.c_str(), 1);
+    }
+    EXPECT_FALSE(seen.sound_device);
     EXPECT_EQ(seen.process, 30);
     EXPECT_EQ(seen.physics, 30);
     EXPECT_EQ(seen.exits, 1);
