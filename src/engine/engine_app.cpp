@@ -7,14 +7,13 @@
 #include "engine/gl_scene_renderer.h"
 #include "engine/log.h"
 #include "engine/os.h"
+#include "engine/render/gl_context.h"
 #include "engine/scene_tree.h"
 #include "engine/touch_index_map.h"
 
 #include <SDL.h>
 #include <atomic>
 #include <csignal>
-#include <dlfcn.h>
-#include <link.h>
 #include <memory>
 #include <thread>
 
@@ -332,32 +331,6 @@ class SdlPlatform
     SDL_GLContext _context = nullptr;
     TouchIndexMap _fingers;
 };
-
-// The GL driver is loaded behind our back when the context is made and unloaded at SDL_Quit. Pinning it
-// keeps it mapped to the end of the process, so that a leak report inside it still names its library.
-void pin_gl_driver()
-{
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data)
-        {
-            const std::string name = info->dlpi_name == nullptr ? "" : info->dlpi_name;
-            for (const char* part : {"mesa", "gallium", "dri", "LLVM", "glapi", "GLX", "EGL"})
-            {
-                if (name.find(part) != std::string::npos)
-                {
-                    static_cast<std::vector<std::string>*>(data)->push_back(name);
-                    break;
-                }
-            }
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names)
-    {
-        ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
 
 void render_all(Renderer& renderer, SceneTree& tree)
 {

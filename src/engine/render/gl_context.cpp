@@ -10,11 +10,6 @@
 namespace razebrook
 {
 
-namespace
-{
-
-// The GL driver is loaded when the context is made and unloaded with the video subsystem; pinning it keeps
-// it mapped to the end of the process, so a leak report inside it still names its library.
 void pin_gl_driver()
 {
     std::vector<std::string> names;
@@ -38,8 +33,6 @@ void pin_gl_driver()
         ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
 }
-
-} // namespace
 
 GlContext::~GlContext()
 {

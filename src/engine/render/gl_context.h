@@ -38,4 +38,9 @@ class GlContext
     void* _context = nullptr;
 };
 
+// The GL driver is loaded when a context is made and unloaded with the video subsystem (or at SDL_Quit);
+// pinning it keeps it mapped to the end of the process, so a leak report inside it still names its library.
+// Call it once a context is current.
+void pin_gl_driver();
+
 } // namespace razebrook
