@@ -1,8 +1,5 @@
-// Stepping of tree timers: ticks in fixed-step mode, summed seconds otherwise.
+// Stepping of tree timers: the callback fires once the node clock reaches the duration.
 #include "engine/scene_timer.h"
-
-#include "engine/node.h"
-#include "engine/scene_tree.h"
 
 #include <algorithm>
 
@@ -10,11 +7,14 @@ namespace razebrook
 {
 
 SceneTimer::SceneTimer(Node* owner, double seconds, std::function<void()> on_timeout, bool physics)
-    : _owner(owner), _duration(std::max(seconds, 0.0)), _on_timeout(std::move(on_timeout)), _physics(physics)
+    : _clock(owner), _duration(std::max(seconds, 0.0)), _on_timeout(std::move(on_timeout)), _physics(physics)
 {
 }
 
-double SceneTimer::time_left_s() const { return _running ? std::max(_duration - _elapsed, 0.0) : 0.0; }
+double SceneTimer::time_left_s() const
+{
+    return _running ? std::max(_duration - _clock.elapsed_s(), 0.0) : 0.0;
+}
 
 bool SceneTimer::step(double dt, bool fixed)
 {
@@ -22,26 +22,17 @@ bool SceneTimer::step(double dt, bool fixed)
     {
         return false;
     }
-    Node* owner = _owner.get();
-    if (owner == nullptr)
+    const NodeClock::Step moved = _clock.step(dt, fixed);
+    if (moved == NodeClock::Step::NODE_GONE)
     {
         _running = false; // its node is gone: no callback into it
         return false;
     }
-    if (!owner->is_inside_tree() || !owner->can_process())
+    if (moved == NodeClock::Step::HELD)
     {
         return true;
     }
-    if (fixed)
-    {
-        ++_ticks;
-        _elapsed = static_cast<double>(_ticks) / SceneTree::PHYSICS_HZ;
-    }
-    else
-    {
-        _elapsed += dt;
-    }
-    if (_elapsed >= _duration)
+    if (_clock.elapsed_s() >= _duration)
     {
         _running = false;
         if (_on_timeout)

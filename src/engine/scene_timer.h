@@ -2,7 +2,7 @@
 // and dies with its node. In fixed-step mode it counts ticks, so 15 ticks make exactly 0.25 s.
 #pragma once
 
-#include "engine/node_id.h"
+#include "engine/node_clock.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,7 @@ class SceneTimer
     SceneTimer(Node* owner, double seconds, std::function<void()> on_timeout, bool physics);
 
     [[nodiscard]] double duration_s() const { return _duration; }
-    [[nodiscard]] double elapsed_s() const { return _elapsed; }
+    [[nodiscard]] double elapsed_s() const { return _clock.elapsed_s(); }
     [[nodiscard]] double time_left_s() const;
     // Running until it fired, was stopped or lost its node.
     [[nodiscard]] bool is_running() const { return _running; }
@@ -30,13 +30,11 @@ class SceneTimer
     bool step(double dt, bool fixed);
 
   private:
-    NodeHandle<Node> _owner;
+    NodeClock _clock;
     double _duration;
     std::function<void()> _on_timeout;
     bool _physics;
     bool _running = true;
-    std::int64_t _ticks = 0;
-    double _elapsed = 0.0;
 };
 
 } // namespace razebrook

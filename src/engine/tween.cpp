@@ -2,15 +2,12 @@
 // track of the current one ends, carrying the leftover time in variable-step mode.
 #include "engine/tween.h"
 
-#include "engine/node.h"
-#include "engine/scene_tree.h"
-
 #include <algorithm>
 
 namespace razebrook
 {
 
-Tween::Tween(Node* owner, bool physics) : _owner(owner), _physics(physics) {}
+Tween::Tween(Node* owner, bool physics) : _clock(owner), _physics(physics) {}
 
 double Tween::ease(Ease curve, double t)
 {
@@ -121,21 +118,22 @@ bool Tween::run_group()
         }
         else if (track.apply)
         {
-            const double share = track.seconds <= 0.0 ? 1.0 : std::min(_elapsed / track.seconds, 1.0);
+            const double share =
+                track.seconds <= 0.0 ? 1.0 : std::min(_clock.elapsed_s() / track.seconds, 1.0);
             track.done = share >= 1.0;
             track.apply(track.done ? track.to
                                    : track.from + (track.to - track.from) * ease(track.curve, share));
         }
         else
         {
-            track.done = _elapsed >= track.seconds;
+            track.done = _clock.elapsed_s() >= track.seconds;
         }
-        if (!_owner.alive() || !_running)
+        if (!_clock.owner_alive() || !_running)
         {
             return false;
         }
     }
-    return _elapsed >= group.seconds();
+    return _clock.elapsed_s() >= group.seconds();
 }
 
 bool Tween::step(double dt, bool fixed)
@@ -144,29 +142,20 @@ bool Tween::step(double dt, bool fixed)
     {
         return false;
     }
-    Node* owner = _owner.get();
-    if (owner == nullptr)
+    const NodeClock::Step moved = _clock.step(dt, fixed);
+    if (moved == NodeClock::Step::NODE_GONE)
     {
         _running = false; // its node is gone: nothing may call into it
         return false;
     }
-    if (!owner->is_inside_tree() || !owner->can_process())
+    if (moved == NodeClock::Step::HELD)
     {
         return true;
-    }
-    if (fixed)
-    {
-        ++_ticks;
-        _elapsed = static_cast<double>(_ticks) / SceneTree::PHYSICS_HZ;
-    }
-    else
-    {
-        _elapsed += dt;
     }
     while (_current < _groups.size())
     {
         const bool over = run_group();
-        if (!_owner.alive() || !_running)
+        if (!_clock.owner_alive() || !_running)
         {
             _running = false;
             return false;
@@ -175,10 +164,9 @@ bool Tween::step(double dt, bool fixed)
         {
             return true;
         }
-        const double leftover = fixed ? 0.0 : std::max(_elapsed - _groups[_current].seconds(), 0.0);
+        const double leftover = fixed ? 0.0 : std::max(_clock.elapsed_s() - _groups[_current].seconds(), 0.0);
         ++_current;
-        _ticks = 0;
-        _elapsed = leftover;
+        _clock.restart(leftover);
     }
     _running = false;
     finished.emit();

@@ -3,7 +3,7 @@
 // In fixed-step mode it counts ticks, so values at exact boundary frames are exact.
 #pragma once
 
-#include "engine/node_id.h"
+#include "engine/node_clock.h"
 #include "sim/mechanics/signal.h"
 
 #include <cstddef>
@@ -47,7 +47,7 @@ class Tween
     [[nodiscard]] bool is_running() const { return _running; }
     [[nodiscard]] bool physics() const { return _physics; }
     // Seconds since the current step group began.
-    [[nodiscard]] double group_elapsed_s() const { return _elapsed; }
+    [[nodiscard]] double group_elapsed_s() const { return _clock.elapsed_s(); }
 
     // One step: `dt` seconds, or one tick of 1/60 s when `fixed`. Returns false once the tween is over.
     bool step(double dt, bool fixed);
@@ -76,15 +76,13 @@ class Tween
     // Applies the current group at `_elapsed`; true when the group is over.
     bool run_group();
 
-    NodeHandle<Node> _owner;
+    NodeClock _clock;
     bool _physics;
     bool _running = true;
     bool _next_parallel = false;
     bool _all_parallel = false;
     std::vector<Group> _groups;
     std::size_t _current = 0;
-    std::int64_t _ticks = 0;
-    double _elapsed = 0.0;
 };
 
 } // namespace razebrook
