@@ -6,6 +6,7 @@
 #include "engine/viewport.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace razebrook
 {
@@ -381,13 +382,7 @@ void Node::propagate_enter(SceneTree* tree)
     tree_entered.emit();
     tree->node_added.emit(this);
     // Children may be added or removed by the callbacks above; walk a snapshot of handles.
-    std::vector<NodeHandle<Node>> kids;
-    kids.reserve(_children.size());
-    for (const auto& c : _children)
-    {
-        kids.emplace_back(c.get());
-    }
-    for (const auto& k : kids)
+    for (const auto& k : child_handles())
     {
         Node* c = k.get();
         if (c != nullptr && c->_parent == this && c->_tree == nullptr && _tree != nullptr)
@@ -397,7 +392,7 @@ void Node::propagate_enter(SceneTree* tree)
     }
 }
 
-void Node::propagate_ready()
+std::vector<NodeHandle<Node>> Node::child_handles() const
 {
     std::vector<NodeHandle<Node>> kids;
     kids.reserve(_children.size());
@@ -405,7 +400,12 @@ void Node::propagate_ready()
     {
         kids.emplace_back(c.get());
     }
-    for (const auto& k : kids)
+    return kids;
+}
+
+void Node::propagate_ready()
+{
+    for (const auto& k : child_handles())
     {
         Node* c = k.get();
         if (c != nullptr && c->_parent == this && c->_tree != nullptr)
@@ -422,13 +422,8 @@ void Node::propagate_ready()
 
 void Node::propagate_exit()
 {
-    std::vector<NodeHandle<Node>> kids;
-    kids.reserve(_children.size());
-    for (auto it = _children.rbegin(); it != _children.rend(); ++it)
-    {
-        kids.emplace_back(it->get());
-    }
-    for (const auto& k : kids)
+    const std::vector<NodeHandle<Node>> kids = child_handles();
+    for (const auto& k : std::views::reverse(kids))
     {
         Node* c = k.get();
         if (c != nullptr && c->_parent == this && c->_tree != nullptr)

@@ -173,6 +173,8 @@ class Node
 
     void adopt(std::unique_ptr<Node> child, std::size_t index);
     [[nodiscard]] std::string unique_child_name(const std::string& wanted, const Node* except) const;
+    // Handles of the children in order: a snapshot that callbacks adding or freeing children cannot upset.
+    [[nodiscard]] std::vector<NodeHandle<Node>> child_handles() const;
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
     void propagate_exit();
