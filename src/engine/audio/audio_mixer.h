@@ -39,7 +39,7 @@ struct AudioCommand
     double value = 0.0;
     std::int64_t frame = 0;
     std::uint64_t serial = 0;
-    AudioStream stream;
+    AudioStream stream{};
 };
 
 class AudioMixer

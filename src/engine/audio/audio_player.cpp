@@ -54,19 +54,21 @@ void AudioPlayer::release()
     _voice = -1;
 }
 
-void AudioPlayer::set_stream(AudioStream stream)
+void AudioPlayer::send_to_voice(AudioCommand c)
 {
-    _stream = std::move(stream);
-    _playing_intent = false;
     if (!is_valid())
     {
         return;
     }
-    AudioCommand c;
-    c.type = AudioCommand::Type::VOICE_STREAM;
     c.target = _voice;
-    c.stream = _stream;
     _last_serial = _mixer->send(std::move(c));
+}
+
+void AudioPlayer::set_stream(AudioStream stream)
+{
+    _stream = std::move(stream);
+    _playing_intent = false;
+    send_to_voice({.type = AudioCommand::Type::VOICE_STREAM, .stream = _stream});
 }
 
 void AudioPlayer::set_bus(const std::string& name)
@@ -83,43 +85,19 @@ void AudioPlayer::set_bus(const std::string& name)
         bus = 0;
     }
     _bus = _mixer->bus_name(bus);
-    if (!is_valid())
-    {
-        return;
-    }
-    AudioCommand c;
-    c.type = AudioCommand::Type::VOICE_BUS;
-    c.target = _voice;
-    c.other = bus;
-    _last_serial = _mixer->send(std::move(c));
+    send_to_voice({.type = AudioCommand::Type::VOICE_BUS, .other = bus});
 }
 
 void AudioPlayer::set_volume_db(double db)
 {
     _volume_db = db;
-    if (!is_valid())
-    {
-        return;
-    }
-    AudioCommand c;
-    c.type = AudioCommand::Type::VOICE_VOLUME;
-    c.target = _voice;
-    c.value = db;
-    _last_serial = _mixer->send(std::move(c));
+    send_to_voice({.type = AudioCommand::Type::VOICE_VOLUME, .value = db});
 }
 
 void AudioPlayer::set_pitch(double pitch)
 {
     _pitch = std::isfinite(pitch) ? std::max(pitch, 0.01) : 1.0;
-    if (!is_valid())
-    {
-        return;
-    }
-    AudioCommand c;
-    c.type = AudioCommand::Type::VOICE_PITCH;
-    c.target = _voice;
-    c.value = _pitch;
-    _last_serial = _mixer->send(std::move(c));
+    send_to_voice({.type = AudioCommand::Type::VOICE_PITCH, .value = _pitch});
 }
 
 void AudioPlayer::play(double from_s)
@@ -129,24 +107,15 @@ void AudioPlayer::play(double from_s)
         return;
     }
     _playing_intent = !_stream.is_empty();
-    AudioCommand c;
-    c.type = AudioCommand::Type::VOICE_PLAY;
-    c.target = _voice;
-    c.frame = std::llround(std::max(from_s, 0.0) * static_cast<double>(_stream.sample_rate()));
-    _last_serial = _mixer->send(std::move(c));
+    send_to_voice(
+        {.type = AudioCommand::Type::VOICE_PLAY,
+         .frame = std::llround(std::max(from_s, 0.0) * static_cast<double>(_stream.sample_rate()))});
 }
 
 void AudioPlayer::stop()
 {
     _playing_intent = false;
-    if (!is_valid())
-    {
-        return;
-    }
-    AudioCommand c;
-    c.type = AudioCommand::Type::VOICE_STOP;
-    c.target = _voice;
-    _last_serial = _mixer->send(std::move(c));
+    send_to_voice({.type = AudioCommand::Type::VOICE_STOP});
 }
 
 bool AudioPlayer::is_playing() const

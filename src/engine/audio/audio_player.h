@@ -48,6 +48,8 @@ class AudioPlayer
 
   private:
     void release();
+    // Sends `c` to this player's voice, when it has one.
+    void send_to_voice(AudioCommand c);
 
     std::shared_ptr<AudioMixer> _mixer;
     int _voice = -1;
