@@ -35,6 +35,29 @@ void add_triangle(MeshSurface& s, glm::vec3 a, glm::vec3 b, glm::vec3 c)
     s.indices.insert(s.indices.end(), {base, base + 1, base + 2});
 }
 
+// Adds the triangles of a grid of `rows` x `columns` cells whose (rows + 1) x (columns + 1) vertices were
+// just added row by row, starting at index 0.
+void add_grid_indices(MeshSurface& s, int rows, int columns)
+{
+    const auto row = static_cast<std::uint32_t>(columns + 1);
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(rows); ++j)
+    {
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(columns); ++i)
+        {
+            const std::uint32_t a = j * row + i;
+            const std::uint32_t b = a + row;
+            s.indices.insert(s.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+}
+
+std::shared_ptr<Mesh> one_surface_mesh(MeshSurface s)
+{
+    auto mesh = std::make_shared<Mesh>();
+    mesh->add_surface(std::move(s));
+    return mesh;
+}
+
 } // namespace
 
 void Mesh::add_surface(MeshSurface surface)
@@ -91,9 +114,7 @@ std::shared_ptr<Mesh> Mesh::box(glm::vec3 size)
     add_quad(s, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-1, 0, 0});
     add_quad(s, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {0, 1, 0});
     add_quad(s, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {0, -1, 0});
-    auto mesh = std::make_shared<Mesh>();
-    mesh->add_surface(std::move(s));
-    return mesh;
+    return one_surface_mesh(std::move(s));
 }
 
 std::shared_ptr<Mesh> Mesh::plane(glm::vec2 size)
@@ -101,9 +122,7 @@ std::shared_ptr<Mesh> Mesh::plane(glm::vec2 size)
     const glm::vec2 h = size * 0.5F;
     MeshSurface s;
     add_quad(s, {-h.x, 0, h.y}, {h.x, 0, h.y}, {h.x, 0, -h.y}, {-h.x, 0, -h.y}, {0, 1, 0});
-    auto mesh = std::make_shared<Mesh>();
-    mesh->add_surface(std::move(s));
-    return mesh;
+    return one_surface_mesh(std::move(s));
 }
 
 std::shared_ptr<Mesh> Mesh::quad(glm::vec2 size)
@@ -111,9 +130,7 @@ std::shared_ptr<Mesh> Mesh::quad(glm::vec2 size)
     const glm::vec2 h = size * 0.5F;
     MeshSurface s;
     add_quad(s, {-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}, {0, 0, 1});
-    auto mesh = std::make_shared<Mesh>();
-    mesh->add_surface(std::move(s));
-    return mesh;
+    return one_surface_mesh(std::move(s));
 }
 
 std::shared_ptr<Mesh> Mesh::sphere(float radius, float height, int radial_segments, int rings)
@@ -141,19 +158,8 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, float height, int radial_segmen
             s.uvs.emplace_back(u, v);
         }
     }
-    const auto row = static_cast<std::uint32_t>(radial_segments + 1);
-    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(rings); ++j)
-    {
-        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(radial_segments); ++i)
-        {
-            const std::uint32_t a = j * row + i;
-            const std::uint32_t b = a + row;
-            s.indices.insert(s.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-        }
-    }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->add_surface(std::move(s));
-    return mesh;
+    add_grid_indices(s, rings, radial_segments);
+    return one_surface_mesh(std::move(s));
 }
 
 std::shared_ptr<Mesh> Mesh::torus(float inner_radius, float outer_radius, int rings, int ring_segments)
@@ -178,19 +184,8 @@ std::shared_ptr<Mesh> Mesh::torus(float inner_radius, float outer_radius, int ri
             s.uvs.emplace_back(u, v);
         }
     }
-    const auto row = static_cast<std::uint32_t>(ring_segments + 1);
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(rings); ++i)
-    {
-        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(ring_segments); ++j)
-        {
-            const std::uint32_t a = i * row + j;
-            const std::uint32_t b = a + row;
-            s.indices.insert(s.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-        }
-    }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->add_surface(std::move(s));
-    return mesh;
+    add_grid_indices(s, rings, ring_segments);
+    return one_surface_mesh(std::move(s));
 }
 
 std::shared_ptr<Mesh> Mesh::cylinder(float top_radius, float bottom_radius, float height, int radial_segments)
@@ -249,9 +244,7 @@ std::shared_ptr<Mesh> Mesh::cylinder(float top_radius, float bottom_radius, floa
             }
         }
     }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->add_surface(std::move(s));
-    return mesh;
+    return one_surface_mesh(std::move(s));
 }
 
 std::shared_ptr<Mesh> Mesh::prism(glm::vec3 size)
@@ -271,9 +264,7 @@ std::shared_ptr<Mesh> Mesh::prism(glm::vec3 size)
     const glm::vec3 left_n = glm::normalize(glm::cross(ft - fl, bl - fl));
     add_quad(s, bl, fl, ft, bt, left_n);
     add_quad(s, bl, br, fr, fl, {0, -1, 0});
-    auto mesh = std::make_shared<Mesh>();
-    mesh->add_surface(std::move(s));
-    return mesh;
+    return one_surface_mesh(std::move(s));
 }
 
 std::shared_ptr<Mesh> Mesh::merged(const std::vector<Placed>& pieces)
