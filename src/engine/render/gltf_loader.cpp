@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
+#include <optional>
 #include <tiny_gltf.h>
 
 namespace razebrook
@@ -17,24 +18,43 @@ namespace razebrook
 namespace
 {
 
-// Reads accessor `index` as floats, `comps` per element (normalised integers become 0..1).
-bool read_floats(const tinygltf::Model& m, int index, int comps, std::vector<float>& out)
+// An accessor with its buffer view and the bytes of its buffer.
+struct AccessorData
+{
+    const tinygltf::Accessor& accessor;
+    const tinygltf::BufferView& view;
+    const std::vector<unsigned char>& data;
+};
+
+// Accessor `index` and what it reads from; nothing when any index on the way is out of range.
+std::optional<AccessorData> accessor_data(const tinygltf::Model& m, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m.accessors.size())
     {
-        return false;
+        return std::nullopt;
     }
     const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(index)];
     if (a.bufferView < 0 || static_cast<std::size_t>(a.bufferView) >= m.bufferViews.size())
     {
-        return false;
+        return std::nullopt;
     }
     const tinygltf::BufferView& view = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
     if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= m.buffers.size())
     {
+        return std::nullopt;
+    }
+    return AccessorData{a, view, m.buffers[static_cast<std::size_t>(view.buffer)].data};
+}
+
+// Reads accessor `index` as floats, `comps` per element (normalised integers become 0..1).
+bool read_floats(const tinygltf::Model& m, int index, int comps, std::vector<float>& out)
+{
+    const std::optional<AccessorData> found = accessor_data(m, index);
+    if (!found)
+    {
         return false;
     }
-    const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
+    const auto& [a, view, data] = *found;
     const int have = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
     const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
     if (have <= 0 || size <= 0)
@@ -81,21 +101,12 @@ bool read_floats(const tinygltf::Model& m, int index, int comps, std::vector<flo
 
 bool read_indices(const tinygltf::Model& m, int index, std::vector<std::uint32_t>& out)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m.accessors.size())
+    const std::optional<AccessorData> found = accessor_data(m, index);
+    if (!found)
     {
         return false;
     }
-    const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(index)];
-    if (a.bufferView < 0 || static_cast<std::size_t>(a.bufferView) >= m.bufferViews.size())
-    {
-        return false;
-    }
-    const tinygltf::BufferView& view = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
-    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= m.buffers.size())
-    {
-        return false;
-    }
-    const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
+    const auto& [a, view, data] = *found;
     const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
     if (size <= 0)
     {
