@@ -591,6 +591,18 @@ TEST(SaveStateDict, OlderSavesCarryTheBoomOverToTheCableAndTheLaterDuplicateWins
         EXPECT_EQ(s.progress->entries().size(), 9u);
         EXPECT_EQ(s.progress->get_entry("boom"), nullptr);
     }
+
+    // Ids that are no longer parts are dropped around the parts that still are.
+    const SaveState dropped =
+        read_text(R"({"progress": {"level": 1, "xp": 0.0, "entries": [{"id": "boom", "state": 2, "level": 2},
+        {"id": "hook", "state": 2, "level": 1}, {"id": "cab", "state": 2, "level": 1},
+        {"id": "magnet", "state": 1, "level": 1}]}})")
+            .state;
+    EXPECT_EQ(catalogue_row(dropped, "cable"), (json{2, 2}));
+    EXPECT_EQ(catalogue_row(dropped, "cab"), (json{2, 1}));
+    EXPECT_EQ(dropped.progress->entries().size(), 9u);
+    EXPECT_EQ(dropped.progress->get_entry("hook"), nullptr);
+    EXPECT_EQ(dropped.progress->get_entry("magnet"), nullptr);
 }
 
 TEST(SaveStateDict, DeeplyNestedDamageCostsOnlyItsField)

@@ -131,6 +131,14 @@ TEST(SaveState, SignOffRefusesAJobBelowOneAndCapsAWildJob)
     EXPECT_EQ(s.stars_on(SaveState::JOB_MAX), 3);
     EXPECT_EQ(s.best_site, SaveState::JOB_MAX);
     EXPECT_TRUE(s.job_open(s.job));
+
+    EXPECT_FALSE(s.pick_job(1'000'000'000'000));
+
+    // With every district open a wild pick lands on the last job the career can reach.
+    SaveState open;
+    open.job_stars.assign(20, 3);
+    ASSERT_TRUE(open.pick_job(1'000'000'000'000));
+    EXPECT_EQ(open.job, SaveState::JOB_MAX);
 }
 
 TEST(SaveState, DistrictsOpenByStars)
