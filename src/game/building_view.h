@@ -221,14 +221,21 @@ class BuildingView : public Node3D
         double depth = 0.0;    // a topple's extent along the fall
         double pile = 0.0;
         double drop_rate = 0.0;
-        double height = 0.0; // the spec's height the fall was begun with
-        Vec2 centre;         // of the plate
-        PlanRect foot;       // the footprint's rectangle, inset
+        double height = 0.0;   // the spec's height the fall was begun with
+        std::int64_t kind = 0; // the kind drawn: a topple without a direction comes down as a pancake
+        Vec2 dir;              // a topple's unit plan direction
+        Vec2 centre;           // of the plate
+        PlanRect foot;         // the footprint's rectangle, inset
     };
 
     [[nodiscard]] static std::shared_ptr<ShaderMaterial>
     _kit(const std::string& texture, glm::dvec2 tile, double roughness, double metallic, double specular);
-    [[nodiscard]] int _part_of(const BuildingPiece& piece, const Building& b) const;
+    // The first unhidden part of b with this box (plan centre, bottom, top, width, depth), or -1.
+    [[nodiscard]] static int _part_of(const Building& b, Vec2 at, double bottom, double top, double width,
+                                      double depth);
+    // The rotation by angle (rad) about a unit axis.
+    [[nodiscard]] static glm::dmat3 _rotation(glm::dvec3 axis, double angle);
+    void _build_lot();
     void _add(std::vector<BuildingPiece>& out, SimRng& rng, int mat, Vec2 at, double bottom, double top,
               double width, double depth, int target, int stub, const Building& b);
     void _draw_shadow(const Building& b);
@@ -247,6 +254,9 @@ class BuildingView : public Node3D
     std::vector<BreakRecord> _breaks;
     std::vector<glm::dvec3> _landings;
     std::optional<FallCopy> _fall;
+    bool _shadow_danger = false;
+    glm::dvec3 _wall_tint{1.0};
+    glm::dvec3 _glass_tint{1.0};
 };
 
 } // namespace razebrook
