@@ -1,0 +1,40 @@
+// One cache of the yard's images for the whole run.
+#include "game/yard_textures.h"
+
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+
+#include <map>
+#include <utility>
+
+namespace razebrook
+{
+
+std::shared_ptr<Texture> YardTextures::get(const std::string& path, bool srgb)
+{
+    static std::map<std::pair<std::string, bool>, std::shared_ptr<Texture>> cache;
+    const auto key = std::make_pair(path, srgb);
+    const auto found = cache.find(key);
+    if (found != cache.end())
+    {
+        return found->second;
+    }
+    std::shared_ptr<Texture> texture;
+    const auto host = Files::resolve(std::string(Files::PROJECT_SCHEME) + path);
+    if (host)
+    {
+        texture = Texture::load(host->string());
+    }
+    if (texture)
+    {
+        texture->srgb = srgb;
+    }
+    else
+    {
+        Log::error(format_text("Yard texture %s is missing; its material draws untextured.", path.c_str()));
+    }
+    cache.emplace(key, texture);
+    return texture;
+}
+
+} // namespace razebrook

@@ -1,0 +1,49 @@
+// Runs a tool of this build as a process in a chosen folder and keeps its standard output and exit code.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace razebrook::test
+{
+
+struct ToolRun
+{
+    int code = -1;
+    std::string out;
+};
+
+// Runs a tool of this build in folder dir with its standard error dropped.
+inline ToolRun run(const std::string& tool, const std::string& args,
+                   const std::filesystem::path& dir = std::filesystem::path(RAZEBROOK_BUILD_DIR))
+{
+    std::string command = "cd '";
+    command += dir.string();
+    command += "' && '";
+    command += RAZEBROOK_BUILD_DIR;
+    command += "/tools/";
+    command += tool;
+    command += "' ";
+    command += args;
+    command += " 2>/dev/null";
+    ToolRun r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+    {
+        return r;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    {
+        r.out.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+} // namespace razebrook::test
