@@ -1,5 +1,6 @@
 // Plays every job with the bot policies and prints one table per policy, or traces one job's blows.
-// Arguments: cable=METRES|district, bots=POLICY, jobs=A-B|A, trace=JOB[:POLICY] (read in order).
+// Arguments: cable=METRES|district, bots=POLICY, jobs=A-B|A, trace=JOB[:POLICY] (read in order; a trace
+// comes last).
 #include "dev/bot_run.h"
 #include "dev/probe_text.h"
 #include "dev/yard_bot.h"

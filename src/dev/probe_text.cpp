@@ -87,8 +87,8 @@ std::optional<std::int64_t> ProbeText::job(std::string_view text)
 namespace
 {
 
-// The cable lengths the yard can be given: those of the first and last cable rungs, for which the jobs are
-// laid out; outside them the reach and the ball's height over the ground are no longer the game's.
+// The cable lengths a probe may hang: from the first cable rung's to the last's. The game hangs no other,
+// and the jobs' columns are laid out for the district cables among them.
 double least_cable() { return Tuning::cable_at(0); }
 double most_cable() { return Tuning::cable_at(Tuning::CABLE_MAX_LEVEL); }
 
