@@ -1,4 +1,5 @@
-// Runs a tool of this build as a process in a chosen folder and keeps its standard output and exit code.
+// Runs a tool of this build as a process in a chosen folder and keeps its standard output or error and its
+// exit code.
 #pragma once
 
 #include <array>
@@ -16,9 +17,17 @@ struct ToolRun
     std::string out;
 };
 
-// Runs a tool of this build in folder dir with its standard error dropped.
+enum class Stream
+{
+    OUT,
+    ERR
+};
+
+// Runs a tool of this build in folder dir and reads its standard output (its errors dropped) or its
+// standard error (its output dropped).
 inline ToolRun run(const std::string& tool, const std::string& args,
-                   const std::filesystem::path& dir = std::filesystem::path(RAZEBROOK_BUILD_DIR))
+                   const std::filesystem::path& dir = std::filesystem::path(RAZEBROOK_BUILD_DIR),
+                   Stream read = Stream::OUT)
 {
     std::string command = "cd '";
     command += dir.string();
@@ -28,7 +37,7 @@ inline ToolRun run(const std::string& tool, const std::string& args,
     command += tool;
     command += "' ";
     command += args;
-    command += " 2>/dev/null";
+    command += read == Stream::OUT ? " 2>/dev/null" : " 2>&1 >/dev/null";
     ToolRun r;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
