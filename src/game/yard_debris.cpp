@@ -46,6 +46,18 @@ glm::dmat3 turned(glm::dvec3 ang)
     return ry * rx;
 }
 
+// Every entry's pos, in list order.
+template <typename T> std::vector<glm::dvec3> positions_of(const std::vector<T>& list)
+{
+    std::vector<glm::dvec3> out;
+    out.reserve(list.size());
+    for (const T& item : list)
+    {
+        out.push_back(item.pos);
+    }
+    return out;
+}
+
 } // namespace
 
 YardDebris::YardDebris()
@@ -395,27 +407,9 @@ void YardDebris::_warm(glm::dvec3 at, MultiMesh* arc)
 
 // [SECTION] Readings
 
-std::vector<glm::dvec3> YardDebris::debris_positions() const
-{
-    std::vector<glm::dvec3> out;
-    out.reserve(chunks.size());
-    for (const DebrisChunk& c : chunks)
-    {
-        out.push_back(c.pos);
-    }
-    return out;
-}
+std::vector<glm::dvec3> YardDebris::debris_positions() const { return positions_of(chunks); }
 
-std::vector<glm::dvec3> YardDebris::dust_positions() const
-{
-    std::vector<glm::dvec3> out;
-    out.reserve(puffs.size());
-    for (const DustPuff& p : puffs)
-    {
-        out.push_back(p.pos);
-    }
-    return out;
-}
+std::vector<glm::dvec3> YardDebris::dust_positions() const { return positions_of(puffs); }
 
 double YardDebris::dust_alpha() const
 {
