@@ -91,6 +91,21 @@ std::unique_ptr<MultiMeshInstance3D> YardDebris::make_dust_layer(std::shared_ptr
 
 // [SECTION] Feeding
 
+glm::dvec3 YardDebris::_u3(glm::dvec3 lo, glm::dvec3 hi)
+{
+    const double x = _u(lo.x, hi.x);
+    const double y = _u(lo.y, hi.y);
+    const double z = _u(lo.z, hi.z);
+    return {x, y, z};
+}
+
+glm::dvec3 YardDebris::_turn()
+{
+    const double x = _u(0.0, TAU);
+    const double y = _u(0.0, TAU);
+    return {x, y, 0.0};
+}
+
 void YardDebris::reset()
 {
     chunks.clear();
@@ -133,9 +148,7 @@ void YardDebris::burst(glm::dvec3 at, glm::dvec3 toward, int n, double force, gl
         const double aside = _u(-1.6, 1.6);
         const double up = _u(0.5, 2.25);
         c.vel = (toward * ahead + side * aside + glm::dvec3(0.0, up, 0.0)) * force;
-        const double ax = _u(0.0, TAU);
-        const double ay = _u(0.0, TAU);
-        c.ang = {ax, ay, 0.0};
+        c.ang = _turn();
         c.spin = _u(-9.0, 9.0);
         c.life = life;
         c.span = life;
@@ -165,17 +178,9 @@ void YardDebris::_crumble(const std::vector<BreakRecord>& breaks)
             ++made;
             DebrisChunk c;
             const double life = _u(1.4, 2.6);
-            const double px = _u(-0.5, 0.5);
-            const double py = _u(-0.5, 0.5);
-            const double pz = _u(-0.5, 0.5);
-            c.pos = b.pos + glm::dvec3(px * b.size.x, py * b.size.y, pz * b.size.z);
-            const double vx = _u(-0.6, 0.6);
-            const double vy = _u(0.0, 0.6);
-            const double vz = _u(-0.6, 0.6);
-            c.vel = {vx, vy, vz};
-            const double ax = _u(0.0, TAU);
-            const double ay = _u(0.0, TAU);
-            c.ang = {ax, ay, 0.0};
+            c.pos = b.pos + _u3(glm::dvec3(-0.5), glm::dvec3(0.5)) * b.size;
+            c.vel = _u3({-0.6, 0.0, -0.6}, {0.6, 0.6, 0.6});
+            c.ang = _turn();
             c.spin = _u(-5.0, 5.0);
             c.life = life;
             c.span = life;
@@ -216,13 +221,8 @@ void YardDebris::_heap(glm::dvec3 at)
     const double px = _u(-0.5, 0.5);
     const double pz = _u(-0.5, 0.5);
     c.pos = at + glm::dvec3(px, 0.5, pz);
-    const double vx = _u(-0.5, 0.5);
-    const double vy = _u(0.0, 0.8);
-    const double vz = _u(-0.5, 0.5);
-    c.vel = {vx, vy, vz};
-    const double ax = _u(0.0, TAU);
-    const double ay = _u(0.0, TAU);
-    c.ang = {ax, ay, 0.0};
+    c.vel = _u3({-0.5, 0.0, -0.5}, {0.5, 0.8, 0.5});
+    c.ang = _turn();
     c.spin = _u(-4.0, 4.0);
     c.life = 1.0;
     c.span = 1.0;

@@ -131,6 +131,10 @@ class YardDebris
 
   private:
     double _u(double lo, double hi) { return _rng.range_f(lo, hi); }
+    // Three draws, x then y then z, each over its own range.
+    glm::dvec3 _u3(glm::dvec3 lo, glm::dvec3 hi);
+    // A chunk's starting turn: two draws over a whole turn, about x then y.
+    glm::dvec3 _turn();
 
     SimRng _rng{SEED};
     int _landings = 0;
