@@ -184,6 +184,10 @@ class BuildingView : public Node3D
     [[nodiscard]] static SceneBox fall_box(const FallRecord& fall);
 
     // [SECTION] Steps open to the tools and the tests
+    // A material of the engine's building shader with the yard texture of that name (and its relief), the
+    // tile (m per repeat) and the surface values; the lot's houses reuse it with a "tint".
+    [[nodiscard]] static std::shared_ptr<ShaderMaterial>
+    _kit(const std::string& texture, glm::dvec2 tile, double roughness, double metallic, double specular);
     // The smallest plan rectangle holding every point; a zero rectangle at the origin for none.
     [[nodiscard]] static PlanRect _rect(std::span<const Vec2> polygon);
     [[nodiscard]] static Vec2 _clamp_in(Vec2 p, const PlanRect& r);
@@ -228,8 +232,6 @@ class BuildingView : public Node3D
         PlanRect foot;         // the footprint's rectangle, inset
     };
 
-    [[nodiscard]] static std::shared_ptr<ShaderMaterial>
-    _kit(const std::string& texture, glm::dvec2 tile, double roughness, double metallic, double specular);
     // The first unhidden part of b with this box (plan centre, bottom, top, width, depth), or -1.
     [[nodiscard]] static int _part_of(const Building& b, Vec2 at, double bottom, double top, double width,
                                       double depth);

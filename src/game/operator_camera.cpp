@@ -64,8 +64,10 @@ CameraPose OperatorCamera::pose_for(std::int64_t floors)
 CameraPose OperatorCamera::pose_at(double yaw, double pull, std::int64_t floors)
 {
     const CameraPose base = pose_for(floors);
-    const glm::dvec3 eye = yawed(base.eye, yaw);
-    const glm::dvec3 focus = yawed(base.focus, yaw);
+    // A yaw that is no finite number keeps the lens straight rather than turning it NaN.
+    const double turn = std::isfinite(yaw) ? yaw : 0.0;
+    const glm::dvec3 eye = yawed(base.eye, turn);
+    const glm::dvec3 focus = yawed(base.focus, turn);
     glm::dvec3 back{eye.x - focus.x, 0.0, eye.z - focus.z};
     const double len = glm::length(back);
     back = len > 1e-9 ? back / len : glm::dvec3(0.0);
@@ -77,7 +79,7 @@ CameraPose OperatorCamera::pose_at(double yaw, double pull, std::int64_t floors)
 double OperatorCamera::follow_yaw(double slew)
 {
     const double most = FOLLOW_MAX_DEG * DEG;
-    return std::clamp(slew * FOLLOW_SHARE, -most, most);
+    return std::isnan(slew) ? 0.0 : std::clamp(slew * FOLLOW_SHARE, -most, most);
 }
 
 Transform3D OperatorCamera::transform(glm::dvec3 eye, glm::dvec3 focus)

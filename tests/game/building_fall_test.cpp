@@ -88,9 +88,14 @@ std::vector<FallRun> every_fall()
     std::vector<FallRun> out;
     for (std::int64_t job = 1; job <= 35; ++job)
     {
+        const Building b = Building::for_job(job);
         for (const int kind : {static_cast<int>(Building::PANCAKE), static_cast<int>(Building::TOPPLE)})
         {
-            out.push_back({job, kind});
+            // Only the kinds some break order brings the job down in.
+            if (!YardBot::order_to(b, kind).empty())
+            {
+                out.push_back({job, kind});
+            }
         }
     }
     return out;
@@ -106,10 +111,7 @@ TEST_P(BuildingFall, EveryPieceComesToRestLowInsideTheFootprintByTheFallsEnd)
     SwingYard yard(run.job);
     BuildingView view;
     view.build(yard);
-    if (!bring_down(yard, view, run.kind))
-    {
-        GTEST_SKIP() << "no break order brings job " << run.job << " down this way";
-    }
+    ASSERT_TRUE(bring_down(yard, view, run.kind));
     const Building& b = *yard.building;
     const FallRecord fall = b.fall;
     EXPECT_GE(fall.seconds, 2.0);
@@ -210,6 +212,17 @@ TEST_P(BuildingFall, EveryPieceComesToRestLowInsideTheFootprintByTheFallsEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, BuildingFall, testing::ValuesIn(every_fall()), name_of);
+
+TEST(BuildingCollapse, EveryCampaignJobComesDownSomeWay)
+{
+    const std::vector<FallRun> falls = every_fall();
+    for (std::int64_t job = 1; job <= 35; ++job)
+    {
+        EXPECT_TRUE(std::any_of(falls.begin(), falls.end(), [&](const FallRun& f) { return f.job == job; }))
+            << job;
+    }
+    EXPECT_GE(falls.size(), 60U);
+}
 
 TEST(BuildingCollapse, TheNamedFallsOfJobsOneThreeAndTenComeDown)
 {

@@ -103,6 +103,26 @@ TEST(BuildingView, EveryCampaignJobFitsTheBudgetOfJobThirtyFive)
     EXPECT_GE(counts[35], 1);
 }
 
+TEST(BuildingView, EndlessContractsBuildAndDrawFinitePieces)
+{
+    for (std::int64_t job = 36; job <= 45; ++job)
+    {
+        Drawn d(job);
+        EXPECT_GT(d.view.piece_count(), 0) << job;
+        d.view.draw(d.yard, 1e308);
+        d.view.draw(d.yard, std::nan(""));
+        d.view.draw(d.yard, -1.0);
+        for (const BuildingPiece& piece : d.view.pieces)
+        {
+            const glm::mat4 m = instance(d.view, piece);
+            for (int c = 0; c < 4; ++c)
+            {
+                EXPECT_TRUE(std::isfinite(m[c].x) && std::isfinite(m[c].y) && std::isfinite(m[c].z)) << job;
+            }
+        }
+    }
+}
+
 TEST(BuildingView, EveryShownPartHasExactlyOnePieceWithItsBox)
 {
     for (std::int64_t job = 1; job <= 35; ++job)

@@ -46,6 +46,10 @@ TEST(OperatorCamera, FollowYawIsAQuarterOfTheSlewUpToEightDegrees)
         EXPECT_NEAR(OperatorCamera::follow_yaw(c.slew), c.yaw, 1e-12);
     }
     EXPECT_NEAR(OperatorCamera::follow_yaw(0.6), 0.1396, 1e-4);
+    EXPECT_EQ(OperatorCamera::follow_yaw(std::nan("")), 0.0);
+    EXPECT_NEAR(OperatorCamera::follow_yaw(INFINITY), 8.0 * DEG, 1e-12);
+    EXPECT_EQ(OperatorCamera::pose_at(std::nan(""), 0.0), OperatorCamera::pose());
+    EXPECT_EQ(OperatorCamera::pose_at(INFINITY, 0.0), OperatorCamera::pose());
 }
 
 TEST(OperatorCamera, LowBuildingsAndTheRestingPoseAreTheFixedPose)
