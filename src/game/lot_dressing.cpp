@@ -3,10 +3,9 @@
 #include "game/lot_dressing.h"
 
 #include "engine/draw/image.h"
-#include "engine/render/building_kit.h"
+#include "game/building_view.h"
 #include "game/operator_camera.h"
 #include "game/scene_shapes.h"
-#include "game/yard_textures.h"
 #include "sim/rng.h"
 #include "sim/tuning.h"
 
@@ -70,21 +69,7 @@ std::shared_ptr<StandardMaterial> LotDressing::_plain(glm::dvec3 colour, double 
 std::shared_ptr<ShaderMaterial> LotDressing::_kit_tinted(const std::string& texture, glm::dvec2 tile,
                                                          double roughness, double specular, glm::dvec3 tint)
 {
-    auto m = std::make_shared<ShaderMaterial>(building_kit_shader());
-    const std::string folder = TEXTURES;
-    for (const auto& [uniform, file] :
-         {std::pair{"detail", texture + ".png"}, std::pair{"relief", texture + "_relief.png"}})
-    {
-        // A missing image keeps the shader's own plain default.
-        if (std::shared_ptr<Texture> t = YardTextures::get(folder + file, false))
-        {
-            m->set_param(uniform, t);
-        }
-    }
-    m->set_param("tile", glm::vec2(tile));
-    m->set_param("roughness_value", static_cast<float>(roughness));
-    m->set_param("metallic_value", 0.0F);
-    m->set_param("specular_value", static_cast<float>(specular));
+    std::shared_ptr<ShaderMaterial> m = BuildingView::_kit(texture, tile, roughness, 0.0, specular);
     m->set_param("tint", opaque(tint));
     return m;
 }

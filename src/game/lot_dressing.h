@@ -45,7 +45,6 @@ class LotDressing
     static constexpr double HOUSE_RIDGE = 3.2;
     static constexpr double HOUSE_EAVES_OUT = 0.3;
     static constexpr std::int64_t SPECKLE_SEED = 5703;
-    static constexpr const char* TEXTURES = "assets/textures/yard/";
 
     // Makes the materials, which every build reuses.
     LotDressing();
