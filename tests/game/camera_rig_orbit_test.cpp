@@ -120,7 +120,6 @@ struct Orbit
 {
     bool fell = false;
     int kind = 0;
-    bool houses_on_side = false;
     bool no_houses = false;
     double swing_low_deg = 0.0;     // azimuth swept while below the roof
     double fastest_deg_s = 0.0;     // the look's fastest turn in the first ORBIT_SWEEP_END + 1 s
@@ -163,7 +162,6 @@ Orbit fly_orbit(std::int64_t job, int kind)
     const SceneBox fall_box = BuildingView::fall_box(*fall);
     const std::vector<SceneBox> houses = BuildingView::house_boxes(spec);
     const double side = fall->dir.x < -0.5 ? 1.0 : -1.0;
-    o.houses_on_side = (side < 0.0 && spec.neighbours.left) || (side > 0.0 && spec.neighbours.right);
     o.no_houses = houses.empty();
     const double lot_x = box.center().x;
     CameraRig rig;
@@ -273,10 +271,6 @@ TEST(CameraRigOrbit, EveryOrbitStaysLowClearOfHousesAndSwingsAndTurnsAsStatedWit
                 swing_min = std::min(swing_min, o.swing_low_deg);
                 swing_max = std::max(swing_max, o.swing_low_deg);
                 turn_max = std::max(turn_max, o.fastest_deg_s);
-                std::printf(
-                    "job %lld %s: house on the orbit's side %s, swing %.1f deg, fastest turn %.0f deg/s\n",
-                    static_cast<long long>(job), kind == Building::PANCAKE ? "pancake" : "topple",
-                    o.houses_on_side ? "yes" : "no", o.swing_low_deg, o.fastest_deg_s);
             }
             EXPECT_GE(o.house_gap_min, CameraRig::HOUSE_CLEARANCE - 0.25);
             EXPECT_FALSE(o.sight_through_house);
