@@ -5,6 +5,7 @@
 #include "game/operator_camera.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
+#include "sim/util.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -66,6 +67,101 @@ TEST(BuildingView, ItsChildrenAreTheSixLayersThenTheShadowAndTheLot)
         EXPECT_EQ(view.layer_material(mat)->shader(), building_kit_shader());
         EXPECT_EQ(view.layer(mat)->multimesh()->instance_count(), 0);
     }
+}
+
+glm::vec2 vec2_param(const ShaderMaterial& m, const char* name)
+{
+    const ShaderParam* p = m.param(name);
+    return p != nullptr && std::holds_alternative<glm::vec2>(*p) ? std::get<glm::vec2>(*p) : glm::vec2(-1.0F);
+}
+
+TEST(BuildingView, LayerMaterialsFollowTheirTableAndTheBrickLayerTheJobsLook)
+{
+    struct Case
+    {
+        int mat;
+        glm::vec2 tile;
+        float rough;
+        float metallic;
+        float specular;
+    };
+    const Case cases[] = {{BuildingView::CONCRETE, {1, 1}, 0.92F, 0.0F, 0.5F},
+                          {BuildingView::BRICK, {0.9F, 0.6F}, 0.9F, 0.0F, 0.4F},
+                          {BuildingView::BLOCK, {0.88F, 0.86F}, 0.92F, 0.0F, 0.4F},
+                          {BuildingView::GLASS, {1, 1}, 1.0F, 0.25F, 0.9F},
+                          {BuildingView::PLASTER, {2, 2}, 0.95F, 0.0F, 0.3F},
+                          {BuildingView::STEEL, {0.3F, 0.3F}, 0.6F, 0.6F, 0.5F}};
+    BuildingView fresh;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mat);
+        const ShaderMaterial& m = *fresh.layer_material(c.mat);
+        EXPECT_EQ(vec2_param(m, "tile"), c.tile);
+        EXPECT_EQ(param(m, "roughness_value"), c.rough);
+        EXPECT_EQ(param(m, "metallic_value"), c.metallic);
+        EXPECT_EQ(param(m, "specular_value"), c.specular);
+        // Without the yard's images the layer draws with the shader's plain ones.
+        EXPECT_NE(m.param("detail"), nullptr);
+        EXPECT_NE(m.param("relief"), nullptr);
+    }
+    std::array<bool, 3> seen{};
+    for (std::int64_t job = 1; job <= 35; ++job)
+    {
+        const BuildingSpec spec = Tuning::building_for(job);
+        const auto look = static_cast<std::size_t>(spec.look);
+        ASSERT_LT(look, 3U);
+        if (seen[look])
+        {
+            continue;
+        }
+        seen[look] = true;
+        SCOPED_TRACE(job);
+        Drawn d(job);
+        const BuildingView::Look& l = BuildingView::looks()[look];
+        const ShaderMaterial& brick = *d.view.layer_material(BuildingView::BRICK);
+        EXPECT_EQ(vec2_param(brick, "tile"), glm::vec2(l.tile));
+        EXPECT_EQ(param(brick, "roughness_value"), static_cast<float>(l.rough));
+        const std::size_t n = l.tints.size();
+        const auto pick =
+            static_cast<std::size_t>(std::floor(SimUtil::hash2(job * 7 + 3, 5003) * static_cast<double>(n))) %
+            n;
+        for (const BuildingPiece& piece : d.view.pieces)
+        {
+            const glm::dvec3 tint(piece.tint);
+            EXPECT_EQ(piece.tint.a, 1.0);
+            switch (piece.mat)
+            {
+            case BuildingView::BRICK:
+                EXPECT_GE(tint.r / l.tints[pick].r, 0.93 - 1e-12);
+                EXPECT_LT(tint.r / l.tints[pick].r, 1.05);
+                EXPECT_NEAR(tint.g / l.tints[pick].g, tint.r / l.tints[pick].r, 1e-12);
+                break;
+            case BuildingView::GLASS:
+                EXPECT_EQ(tint, l.glass);
+                break;
+            case BuildingView::PLASTER:
+                EXPECT_EQ(tint, BuildingView::PLASTER_TINT);
+                break;
+            case BuildingView::STEEL:
+                EXPECT_EQ(tint, BuildingView::STEEL_TINT);
+                break;
+            case BuildingView::CONCRETE:
+                EXPECT_GE(tint.r / BuildingView::CONCRETE_TINT.r, 0.93 - 1e-12);
+                EXPECT_LT(tint.r / BuildingView::CONCRETE_TINT.r, 1.05);
+                break;
+            default:
+                EXPECT_GE(tint.b / BuildingView::BLOCK_TINT.b, 0.93 - 1e-12);
+                EXPECT_LT(tint.b / BuildingView::BLOCK_TINT.b, 1.05);
+                break;
+            }
+            for (int k = 0; k < 3; ++k)
+            {
+                EXPECT_GE(piece.key[k], -1.0);
+                EXPECT_LT(piece.key[k], 1.0);
+            }
+        }
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
 TEST(BuildingView, DrawingBeforeAnyBuildDoesNothing)
