@@ -1,10 +1,9 @@
 // Status-returning JSON reads and an ordered, shortest-number JSON writer.
 #include "engine/json_text.h"
 
-#include "engine/files.h"
-
 #include <charconv>
 #include <cmath>
+#include <new>
 
 namespace razebrook
 {
@@ -23,6 +22,45 @@ bool kind_fits(const nlohmann::ordered_json& value, JsonKind kind)
         return value.is_object() || value.is_array();
     case JsonKind::ANY:
         return true;
+    }
+    return false;
+}
+
+// True when arrays and objects nest deeper than `limit` outside strings. Counting before parsing keeps a
+// hostile text from ever being built into a value, whatever else is wrong with it.
+bool nests_deeper_than(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (in_string)
+        {
+            if (c == '\\')
+            {
+                ++i;
+            }
+            else if (c == '"')
+            {
+                in_string = false;
+            }
+        }
+        else if (c == '"')
+        {
+            in_string = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > limit)
+            {
+                return true;
+            }
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+        {
+            --depth;
+        }
     }
     return false;
 }
@@ -120,7 +158,19 @@ template <typename Json> void write_value(const Json& value, int indent, int dep
 
 JsonRead JsonText::parse(std::string_view text, JsonKind kind)
 {
-    nlohmann::ordered_json value = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    if (nests_deeper_than(text, JSON_DEPTH_MAX))
+    {
+        return JsonRead{FileStatus::MALFORMED, nullptr};
+    }
+    nlohmann::ordered_json value;
+    try
+    {
+        value = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return JsonRead{FileStatus::TOO_LARGE, nullptr};
+    }
     if (value.is_discarded())
     {
         return JsonRead{FileStatus::MALFORMED, nullptr};
@@ -132,9 +182,9 @@ JsonRead JsonText::parse(std::string_view text, JsonKind kind)
     return JsonRead{FileStatus::OK, std::move(value)};
 }
 
-JsonRead JsonText::read(std::string_view path, JsonKind kind)
+JsonRead JsonText::read(std::string_view path, JsonKind kind, std::size_t max_bytes)
 {
-    TextRead text = Files::read_text(path);
+    TextRead text = Files::read_text(path, max_bytes);
     if (!text.ok())
     {
         return JsonRead{text.status, nullptr};
