@@ -49,7 +49,8 @@ std::filesystem::path folder_of(const std::filesystem::path& target)
     return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
 }
 
-// Stale temporary files come from runs that crashed before this one, so one sweep per folder and run is enough.
+// Stale temporary files come from runs that crashed before this one, so one sweep per folder and run is
+// enough.
 bool first_write_into(const std::filesystem::path& folder)
 {
     static std::mutex mutex;
@@ -92,8 +93,8 @@ void AtomicFile::remove_stale_temps(const std::filesystem::path& folder)
         {
             continue;
         }
-        struct stat opened{};
-        struct stat named{};
+        struct stat opened = {};
+        struct stat named = {};
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
@@ -139,16 +140,15 @@ FileStatus AtomicFile::open(const std::filesystem::path& target)
         }
         // The lock tells the sweep of another run that this file is alive; a sweep that unlinked it in the
         // moment before the lock leaves it with no name, so try another.
-        struct stat made{};
+        struct stat made = {};
         if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0)
         {
             ::close(fd);
             continue;
         }
-        struct stat old{};
+        struct stat old = {};
         const bool keep_mode = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-        if ((keep_mode && ::fchmod(fd, old.st_mode & 0777) != 0) ||
-            (_file = ::fdopen(fd, "wb")) == nullptr)
+        if ((keep_mode && ::fchmod(fd, old.st_mode & 0777) != 0) || (_file = ::fdopen(fd, "wb")) == nullptr)
         {
             ::unlink(_temp.c_str());
             ::close(fd);

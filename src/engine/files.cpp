@@ -258,10 +258,11 @@ TextRead Files::read_text(std::string_view path, std::size_t max_bytes)
         return TextRead{FileStatus::BAD_PATH, {}};
     }
     // Looked at before opening, so a pipe is never waited on and a device never touched.
-    struct stat named{};
+    struct stat named = {};
     if (::stat(host->c_str(), &named) != 0)
     {
-        return TextRead{errno == ENOENT || errno == ENOTDIR ? FileStatus::MISSING : FileStatus::UNREADABLE, {}};
+        return TextRead{errno == ENOENT || errno == ENOTDIR ? FileStatus::MISSING : FileStatus::UNREADABLE,
+                        {}};
     }
     if (!S_ISREG(named.st_mode))
     {
@@ -273,7 +274,7 @@ TextRead Files::read_text(std::string_view path, std::size_t max_bytes)
         return TextRead{errno == ENOENT ? FileStatus::MISSING : FileStatus::UNREADABLE, {}};
     }
     TextRead read{FileStatus::OK, {}};
-    struct stat opened{};
+    struct stat opened = {};
     if (::fstat(fd, &opened) != 0)
     {
         read.status = FileStatus::UNREADABLE;

@@ -166,8 +166,8 @@ double value_of(const Scanned& s)
     return value;
 }
 
-// Where the array or object opening at `open` ends (one past its closing bracket), strings skipped; the text's
-// end when it never closes.
+// Where the array or object opening at `open` ends (one past its closing bracket), strings skipped; the
+// text's end when it never closes.
 std::size_t end_of_container(std::string_view text, std::size_t open)
 {
     int depth = 0;

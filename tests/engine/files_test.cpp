@@ -279,7 +279,8 @@ TEST_F(FilesTest, WritersOfOneFileOnThreadsNeverLeaveATornFile)
     auto text_of = [](int writer, int round)
     {
         return "writer " + std::to_string(writer) + " round " + std::to_string(round) + "\n" +
-               std::string(static_cast<std::size_t>(20000 + 1000 * writer + round), static_cast<char>('a' + writer));
+               std::string(static_cast<std::size_t>(20000 + 1000 * writer + round),
+                           static_cast<char>('a' + writer));
     };
     auto whole = [&](const std::string& text)
     {
@@ -385,7 +386,9 @@ TEST_F(FilesTest, ARewriteKeepsTheFilesPermissions)
         ASSERT_EQ(Files::write_text("user://settings.json", "old"), FileStatus::OK);
         ASSERT_EQ(::chmod(host.c_str(), mode), 0);
         ASSERT_EQ(Files::write_text("user://settings.json", "new"), FileStatus::OK);
-        struct stat after{};
+        struct stat after
+        {
+        };
         ASSERT_EQ(::stat(host.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & 07777, mode);
         EXPECT_EQ(slurp(host), "new");
@@ -402,8 +405,9 @@ TEST_F(FilesTest, ReadTextTakesRegularFilesOnlyAndNeverWaitsOnAPipe)
     fs::create_symlink(user / "fifo.save", user / "link_to_fifo.save");
     fs::create_directories(user / "folder.save");
     fs::create_symlink(user / "folder.save", user / "link_to_folder.save");
-    for (const char* path : {"user://zero.save", "user://null.save", "user://fifo.save", "user://link_to_fifo.save",
-                             "user://folder.save", "user://link_to_folder.save", "/dev/zero"})
+    for (const char* path :
+         {"user://zero.save", "user://null.save", "user://fifo.save", "user://link_to_fifo.save",
+          "user://folder.save", "user://link_to_folder.save", "/dev/zero"})
     {
         SCOPED_TRACE(path);
         const int got = in_child_with_timeout(
@@ -446,10 +450,22 @@ TEST_F(FilesTest, APathWithANulOrAMalformedSchemeIsRefused)
     using namespace std::string_literals;
     const std::string user = (base / "user").string();
     const std::string cases[] = {
-        user + "/a\0b"s, "user://a\0b"s, "project://save\0.json"s, "\0"s,
-        "user:/x",        "user:",         "user:x",                 "usr://x",
-        "user://../..",   "user://a/../..", "USER://x",               "project:/x",
-        "project:",       "file:///tmp/x", "c:/x",                   ":/x",
+        user + "/a\0b"s,
+        "user://a\0b"s,
+        "project://save\0.json"s,
+        "\0"s,
+        "user:/x",
+        "user:",
+        "user:x",
+        "usr://x",
+        "user://../..",
+        "user://a/../..",
+        "USER://x",
+        "project:/x",
+        "project:",
+        "file:///tmp/x",
+        "c:/x",
+        ":/x",
     };
     for (const std::string& path : cases)
     {

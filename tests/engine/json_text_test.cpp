@@ -104,8 +104,11 @@ TEST(JsonText, NumbersAreShortestAndReadBackBitForBit)
 TEST(JsonText, NestingPastTheLimitIsMalformedAndWhatIsReadCanBeWrittenBack)
 {
     const int limit = JsonText::JSON_DEPTH_MAX;
-    auto arrays = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') +
-                                         std::string(static_cast<std::size_t>(depth), ']'); };
+    auto arrays = [](int depth)
+    {
+        return std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
     auto objects = [](int depth)
     {
         std::string text;
@@ -131,14 +134,19 @@ TEST(JsonText, NestingPastTheLimitIsMalformedAndWhatIsReadCanBeWrittenBack)
         {"arrays at the limit", arrays(limit), FileStatus::OK},
         {"objects at the limit", objects(limit), FileStatus::OK},
         {"brackets inside a string are text", "[\"" + std::string(100000, '[') + "\\\"{\"]", FileStatus::OK},
-        {"wide is fine", "[" + std::string(50000, ' ') + [] {
-             std::string items;
-             for (int i = 0; i < 20000; ++i)
+        {"wide is fine",
+         "[" + std::string(50000, ' ') +
+             []
              {
-                 items += i == 0 ? "[[]]" : ",[[]]";
-             }
-             return items;
-         }() + "]", FileStatus::OK},
+                 std::string items;
+                 for (int i = 0; i < 20000; ++i)
+                 {
+                     items += i == 0 ? "[[]]" : ",[[]]";
+                 }
+                 return items;
+             }() +
+             "]",
+         FileStatus::OK},
     };
     const std::filesystem::path user =
         std::filesystem::path(RAZEBROOK_BUILD_DIR) / ("json_depth_" + std::to_string(::getpid()));

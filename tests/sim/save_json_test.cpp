@@ -73,8 +73,11 @@ TEST(SaveJson, BrokenTextIsDiscardedWithoutThrowing)
 TEST(SaveJson, NestingPastTheLimitReadsAsNullAndSparesTheRest)
 {
     const int limit = SaveJson::JSON_DEPTH_MAX;
-    auto arrays = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') +
-                                         std::string(static_cast<std::size_t>(depth), ']'); };
+    auto arrays = [](int depth)
+    {
+        return std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
     // How deep the value under "a" goes before it ends in something that is no array.
     auto depth_of = [](const json& value)
     {
@@ -99,9 +102,9 @@ TEST(SaveJson, NestingPastTheLimitReadsAsNullAndSparesTheRest)
         {"one past the limit", R"({"a": )" + arrays(limit) + R"(, "b": 2})", limit - 1, true},
         {"at the limit", R"({"a": )" + arrays(limit - 1) + R"(, "b": 2})", limit - 2, false},
         {"brackets in a string", R"({"a": [")" + std::string(100000, '[') + R"("], "b": 2})", 1, false},
-        {"a big number past the cut", R"({"a": )" + std::string(600, '[') + "1e400" + std::string(600, ']') +
-                                          R"(, "b": 2})",
-         limit - 1, true},
+        {"a big number past the cut",
+         R"({"a": )" + std::string(600, '[') + "1e400" + std::string(600, ']') + R"(, "b": 2})", limit - 1,
+         true},
     };
     for (const Case& c : cases)
     {
