@@ -26,44 +26,38 @@ bool kind_fits(const nlohmann::ordered_json& value, JsonKind kind)
     return false;
 }
 
-// True when arrays and objects nest deeper than `limit` outside strings. Counting before parsing keeps a
-// hostile text from ever being built into a value, whatever else is wrong with it.
-bool nests_deeper_than(std::string_view text, int limit)
+// A first pass through the parser's own tokenizer that builds nothing and stops at the first array or object
+// nested deeper than the limit, so a hostile text is never built into a value.
+class DepthCheck final : public nlohmann::json_sax<nlohmann::ordered_json>
 {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i)
+  public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
     {
-        const char c = text[i];
-        if (in_string)
-        {
-            if (c == '\\')
-            {
-                ++i;
-            }
-            else if (c == '"')
-            {
-                in_string = false;
-            }
-        }
-        else if (c == '"')
-        {
-            in_string = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > limit)
-            {
-                return true;
-            }
-        }
-        else if ((c == ']' || c == '}') && depth > 0)
-        {
-            --depth;
-        }
+        return false;
     }
-    return false;
-}
+
+  private:
+    int _depth = 0;
+
+    bool enter() { return ++_depth <= JsonText::JSON_DEPTH_MAX; }
+    bool leave()
+    {
+        --_depth;
+        return true;
+    }
+};
 
 std::string quoted(const std::string& text)
 {
@@ -158,13 +152,14 @@ template <typename Json> void write_value(const Json& value, int indent, int dep
 
 JsonRead JsonText::parse(std::string_view text, JsonKind kind)
 {
-    if (nests_deeper_than(text, JSON_DEPTH_MAX))
-    {
-        return JsonRead{FileStatus::MALFORMED, nullptr};
-    }
     nlohmann::ordered_json value;
     try
     {
+        DepthCheck check;
+        if (!nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &check))
+        {
+            return JsonRead{FileStatus::MALFORMED, nullptr};
+        }
         value = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
     }
     catch (const std::bad_alloc&)
