@@ -1,6 +1,6 @@
 // libFuzzer target for the engine's JSON text: any bytes either read as MALFORMED (or another status) or as a
 // value that is written back, compact and pretty, reads again as the same value and writes the same text.
-#include "engine/json_text.h"
+#include "engine/platform/json_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The GL ES 3.0 renderer: caches, programs, the shadow, background, 3D and 2D passes, resolve and read-back.
 #include "engine/render/gl_renderer.h"
 
-#include "engine/log.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/shader.h"
+#include "engine/draw/text_3d.h"
+#include "engine/platform/log.h"
 #include "engine/render/canvas_geometry.h"
 #include "engine/render/gl_shaders.h"
-#include "engine/render/shader.h"
-#include "engine/render/text_3d.h"
-#include "engine/ui/draw_list.h"
 
 #include <GLES3/gl3.h>
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Scene building and counting with no GL context: culling, shadow casters, blended order, instance pools,
 // primitive meshes and the draw-list tessellation.
+#include "engine/draw/draw_list.h"
+#include "engine/draw/font.h"
+#include "engine/draw/text_3d.h"
 #include "engine/render/canvas_geometry.h"
 #include "engine/render/frame_plan.h"
-#include "engine/render/text_3d.h"
-#include "engine/ui/draw_list.h"
-#include "engine/ui/font.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
