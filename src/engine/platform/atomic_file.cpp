@@ -139,9 +139,17 @@ FileStatus AtomicFile::open(const std::filesystem::path& target)
             return errno == ENAMETOOLONG ? FileStatus::NAME_TOO_LONG : FileStatus::UNWRITABLE;
         }
         // The lock tells the sweep of another run that this file is alive; a sweep that unlinked it in the
-        // moment before the lock leaves it with no name, so try another.
+        // moment before the lock leaves it with no name, so try another. Where the file system has no locks,
+        // no sweep can lock the file either, and every sweep leaves it alone.
+        ::flock(fd, LOCK_EX);
         struct stat made = {};
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0)
+        if (::fstat(fd, &made) != 0)
+        {
+            ::unlink(_temp.c_str());
+            ::close(fd);
+            return FileStatus::UNWRITABLE;
+        }
+        if (made.st_nlink == 0)
         {
             ::close(fd);
             continue;
