@@ -8,7 +8,9 @@
 #include "sim/mechanics/vec.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ class Building
     static constexpr std::int64_t COLUMN_REF = 1000000;
     // Open sample lines a column needs before the ball can single it out.
     static constexpr std::int64_t MIN_CLEAR_LINES = 5;
+    // Sample lines the reach test casts across a column's face.
+    static constexpr std::size_t CLEAR_SAMPLES = 21;
 
     explicit Building(BuildingSpec spec_value);
     // A new building of the job's spec.
@@ -143,11 +147,12 @@ class Building
   private:
     void _spill(std::int64_t n);
     void _cascade();
-    void _build_rests();
+    // What follows from the spec alone, built once per spec and shared, read-only, by every building of it.
+    struct Layout;
+    [[nodiscard]] static std::shared_ptr<const Layout> _layout_of(const BuildingSpec& spec);
     [[nodiscard]] bool _held(const std::vector<std::int64_t>& supports) const;
 
-    std::vector<std::vector<std::int64_t>> _rests;
-    bool _rests_built = false;
+    std::shared_ptr<const Layout> _layout;
     Vec2 _balance;
     double _full_support = 0.0;
     double _wall_y = 0.0;
