@@ -2,6 +2,7 @@
 // judging, landing and the reach tests the bots aim by.
 #include "sim/building.h"
 
+#include "sim/mechanics/angles.h"
 #include "sim/pendulum_constants.h"
 #include "sim/sim_log.h"
 #include "sim/tuning.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <utility>
 
@@ -344,6 +344,21 @@ void Building::copy_part_breaks(const Building& other)
             parts[j].broken = true;
             parts[j].hp = 0.0;
         }
+    }
+}
+
+void Building::mark_columns_broken(std::span<const std::int64_t> indices)
+{
+    for (const std::int64_t i : indices)
+    {
+        if (!in_range(columns, i))
+        {
+            SimLog::error("Building: column " + std::to_string(i) + " of " + std::to_string(columns.size()) +
+                          " cannot be marked broken; it was skipped.");
+            continue;
+        }
+        at(columns, i).broken = true;
+        at(columns, i).hp = 0.0;
     }
 }
 
@@ -812,7 +827,7 @@ double Building::clear_bearing(std::int64_t i) const
     {
         return NONE;
     }
-    const double most = YardConstants::SLEW_MAX_DEG * (std::numbers::pi / 180.0);
+    const double most = Angles::rad(YardConstants::SLEW_MAX_DEG);
     std::int64_t open = 0;
     std::array<double, CLEAR_SAMPLES> clear{};
     std::size_t clear_count = 0;

@@ -46,6 +46,9 @@ struct FallRecord
     // The houses next door the footprint overlaps: "left" before "right".
     std::vector<std::string> neighbours;
     bool buried = false; // the footprint overlaps the crane
+
+    // A clean fall: in the lot, no house next door hit and the crane not buried.
+    [[nodiscard]] bool clean() const { return in_lot && neighbours.empty() && !buried; }
     bool operator==(const FallRecord&) const = default;
 };
 
@@ -62,6 +65,8 @@ class Building
     static constexpr std::int64_t COLUMN_REF = 1000000;
     // Open sample lines a column needs before the ball can single it out.
     static constexpr std::int64_t MIN_CLEAR_LINES = 5;
+    // J: a blow beyond the strength of any column, bay or part, which breaks whatever it meets.
+    static constexpr double STRIKE_ALL_J = 1e9;
     // Sample lines the reach test casts across a column's face.
     static constexpr std::size_t CLEAR_SAMPLES = 21;
 
@@ -82,6 +87,9 @@ class Building
     bool strike_part(std::int64_t i, double joules);
     // Marks broken every part broken in the other building, by index; no signal, spill, chain or cascade.
     void copy_part_breaks(const Building& other);
+    // Marks the listed columns broken as if long gone, to set up a fresh building: no blow, signal, spill,
+    // cascade or fall check. An index that names no column is logged and skipped.
+    void mark_columns_broken(std::span<const std::int64_t> indices);
 
     // [SECTION] Support and lean
     // Unbroken columns, bays and parts together.

@@ -2,6 +2,7 @@
 // contacts with faces and boxes; the draw-home; and the crane's tension, moment, tracks and rocking.
 #include "sim/haul_pendulum.h"
 
+#include "sim/mechanics/angles.h"
 #include "sim/sim_log.h"
 
 #include <algorithm>
@@ -14,10 +15,8 @@ namespace razebrook
 namespace
 {
 
-constexpr double deg_to_rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-constexpr double HAUL_FULL_RAD = deg_to_rad(PendulumConstants::HAUL_FULL_DEG);
-constexpr double JIB_STOP_RAD = deg_to_rad(PendulumConstants::JIB_STOP_DEG);
+constexpr double HAUL_FULL_RAD = Angles::rad(PendulumConstants::HAUL_FULL_DEG);
+constexpr double JIB_STOP_RAD = Angles::rad(PendulumConstants::JIB_STOP_DEG);
 // Far below any sideways angle play reaches; keeps the divisions by cos(phi) finite near +-90 degrees.
 constexpr double COS_FLOOR = 1e-9;
 

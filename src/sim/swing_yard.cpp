@@ -2,6 +2,7 @@
 // The operator's thumb, the slew controller and the trim window live in swing_yard_control.cpp.
 #include "sim/swing_yard.h"
 
+#include "sim/mechanics/angles.h"
 #include "sim/sim_log.h"
 #include "sim/tuning.h"
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <numbers>
 #include <string>
 
 namespace razebrook
@@ -20,7 +20,6 @@ namespace razebrook
 namespace
 {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double DEG = std::numbers::pi / 180.0;
 
 double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
@@ -71,7 +70,7 @@ void SwingYard::restart(std::int64_t for_job, double cable, const Loadout& owned
         swing->length = cable;
     }
     swing->solid_world = true;
-    swing->rest = -HaulPendulum::REST_DEG * DEG;
+    swing->rest = Angles::rad(-HaulPendulum::REST_DEG);
     swing->locked = true;
     _fit_rungs();
 
