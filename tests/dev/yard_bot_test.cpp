@@ -602,6 +602,50 @@ TEST(YardBotPicks, PicksAreTheYardsOwnColumnEntriesInReach)
     }
 }
 
+TEST(YardBotPicks, TheOperatorPassesOverAFarColumnThatLeansLessByLessThanTheFarPenalty)
+{
+    // On a short cable the back columns lie beyond FAR_SHARE of it. Here the far column alone would leave
+    // the least lean, but the near one wins once the far column carries FAR_PENALTY.
+    struct Case
+    {
+        std::int64_t job;
+        double cable;
+        int near;
+        int far;
+    };
+    const Case CASES[] = {{3, 3.0, 1, 5}, {6, 3.0, 2, 0}, {13, 3.0, 2, 0}};
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.job);
+        SwingYard yard(static_cast<int>(c.job), c.cable);
+        const Building& live = *yard.building;
+        const auto score = [&live](int i)
+        {
+            Building fresh(live.spec);
+            fresh.strike_column(i, Building::STRIKE_ALL_J);
+            EXPECT_FALSE(fresh.fallen);
+            return fresh.lean_share() +
+                   YardBot::ROW_SHARE * static_cast<double>(live.columns[static_cast<std::size_t>(i)].row);
+        };
+        const auto gap = [&live](int i)
+        {
+            const ColumnRecord& column = live.columns[static_cast<std::size_t>(i)];
+            return std::hypot(column.x, column.y) - column.r - HaulPendulum::BALL_RADIUS -
+                   HaulPendulum::TIP_REACH;
+        };
+        ASSERT_TRUE(live.in_reach(c.near));
+        ASSERT_TRUE(live.in_reach(c.far));
+        const double reach = YardBot::FAR_SHARE * yard.swing->length;
+        ASSERT_LE(gap(c.near), reach);
+        ASSERT_GT(gap(c.far), reach);
+        EXPECT_LT(score(c.far), score(c.near));
+        EXPECT_LT(score(c.near), score(c.far) + YardBot::FAR_PENALTY);
+        const SwingYard::TargetPtr pick = YardBot::next_target(yard);
+        ASSERT_TRUE(pick);
+        EXPECT_EQ(pick->index, c.near);
+    }
+}
+
 TEST(YardBotPolicies, TheSameYardAndPolicyGiveTheSameRunTwice)
 {
     for (const std::string_view policy : {YardBot::OPERATOR, YardBot::PUMPER})

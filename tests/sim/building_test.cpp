@@ -2,7 +2,6 @@
 // judging, landing and the reach tests.
 #include "sim/building.h"
 #include "sim/mechanics/angles.h"
-#include "sim/pendulum_constants.h"
 #include "sim/sim_log.h"
 #include "sim/tuning.h"
 #include "sim/tuning_jobs.h"
@@ -16,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -509,60 +509,6 @@ TEST(Building, MarkedColumnsAreBrokenWithNoSignalCascadeOrFall)
     }
 }
 
-TEST(Building, TheReachTestAgreesWithTheLineTestAsColumnsFallOnEveryJob)
-{
-    // The reach test reads lines laid out once per spec; the direct line test must see the same columns.
-    const auto open_lines = [](const Building& b, std::int64_t i)
-    {
-        const ColumnRecord& column = b.columns[static_cast<std::size_t>(i)];
-        const double hit = column.r + PendulumConstants::BALL_RADIUS * YardConstants::TOUCH;
-        const double front = column.y - column.r;
-        const double lo = std::atan2(column.x - hit, front);
-        const double hi = std::atan2(column.x + hit, front);
-        std::vector<double> open;
-        for (int k = 0; k <= 20; ++k)
-        {
-            const double a = lo + (hi - lo) * (0.01 + 0.98 * static_cast<double>(k) / 20.0);
-            if (b._first_on_line({std::sin(a), std::cos(a)}) == i)
-            {
-                open.push_back(a);
-            }
-        }
-        return open;
-    };
-    for (std::int64_t job = 1; job <= TuningJobs::CAMPAIGN_JOBS; ++job)
-    {
-        SCOPED_TRACE(job);
-        Building b = Building::for_job(job);
-        for (std::size_t round = 0; round <= b.columns.size() && !b.fallen; ++round)
-        {
-            std::int64_t first_in_reach = -1;
-            for (std::size_t i = 0; i < b.columns.size(); ++i)
-            {
-                const auto index = static_cast<std::int64_t>(i);
-                const std::vector<double> open = open_lines(b, index);
-                std::vector<double> clear;
-                std::copy_if(open.begin(), open.end(), std::back_inserter(clear),
-                             [](double a)
-                             { return std::abs(a) <= Angles::rad(YardConstants::SLEW_MAX_DEG); });
-                const bool reach = !b.columns[i].broken && !clear.empty() &&
-                                   static_cast<std::int64_t>(open.size()) >= Building::MIN_CLEAR_LINES;
-                ASSERT_EQ(b.in_reach(index), reach) << "column " << i;
-                if (reach)
-                {
-                    EXPECT_EQ(b.clear_bearing(index), clear[clear.size() / 2]) << "column " << i;
-                    first_in_reach = first_in_reach < 0 ? index : first_in_reach;
-                }
-            }
-            if (first_in_reach < 0)
-            {
-                break;
-            }
-            b.strike_column(first_in_reach, SMASH);
-        }
-    }
-}
-
 // [SECTION] Rival spill
 
 TEST(Building, RivalPiecesCountBreaksMadeWhileLeaningTowardTheRival)
@@ -993,6 +939,75 @@ TEST(BuildingFall, BreakingWholeLinesFromTheLeftTopplesTheWayItLeans)
 
 // [SECTION] Judging the footprint
 
+TEST(BuildingFall, TheBalanceStandsUnderTheMiddleOnlyStrictlyInsideTheNarrowedRows)
+{
+    // Two carrying columns set the balance point; two that carry nothing span the box once the carrying
+    // ones are gone, at depths chosen around the balance point's y.
+    const auto spec_with = [](double y_lo, double y_hi)
+    {
+        BuildingSpec spec;
+        spec.floors = 1;
+        spec.storey = 3.2;
+        spec.plate = {{-20.0, 7.81}, {40.0, 20.0}};
+        for (const auto& [x, y, carries] : {std::tuple{-2.0, 15.0, 1.0}, std::tuple{2.0, 15.0, 1.0},
+                                            std::tuple{-3.0, y_lo, 0.0}, std::tuple{3.0, y_hi, 0.0}})
+        {
+            ColumnEntry c;
+            c.x = x;
+            c.y = y;
+            c.r = 0.25;
+            c.strength = 8000.0;
+            c.carries = carries;
+            spec.columns.push_back(c);
+        }
+        return spec;
+    };
+    const double y = Building(spec_with(10.0, 20.0))._support_centre().y;
+    // The deepest front row and the shallowest back row the rule still counts as under the middle.
+    double at_lo = y - 0.001;
+    while (at_lo + 0.001 < y)
+    {
+        at_lo = std::nextafter(at_lo, y);
+    }
+    while (!(at_lo + 0.001 < y))
+    {
+        at_lo = std::nextafter(at_lo, -1.0);
+    }
+    double at_hi = y + 0.001;
+    while (at_hi - 0.001 > y)
+    {
+        at_hi = std::nextafter(at_hi, y);
+    }
+    while (!(at_hi - 0.001 > y))
+    {
+        at_hi = std::nextafter(at_hi, 100.0);
+    }
+    struct Case
+    {
+        const char* name;
+        double y_lo;
+        double y_hi;
+        bool under;
+    };
+    const Case CASES[] = {
+        {"well inside", y - 1.0, y + 1.0, true},
+        {"just inside both narrowed ends", at_lo, at_hi, true},
+        {"on the narrowed front end", std::nextafter(at_lo, 100.0), y + 1.0, false},
+        {"on the narrowed back end", y - 1.0, std::nextafter(at_hi, -1.0), false},
+        {"within a millimetre of the front row", y - 0.0005, y + 1.0, false},
+        {"within a millimetre of the back row", y - 1.0, y + 0.0005, false},
+        {"on a single row", y, y, false},
+    };
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.name);
+        Building b(spec_with(c.y_lo, c.y_hi));
+        ASSERT_EQ(b._support_centre().y, y);
+        b.mark_columns_broken(std::vector<std::int64_t>{0, 1});
+        EXPECT_EQ(b._stands_under_middle(), c.under);
+    }
+}
+
 TEST(BuildingFall, OverlapNeedsMoreThanATenthOfAMillimetre)
 {
     const PlanRect rect{{0.0, 0.0}, {2.0, 2.0}};
@@ -1128,6 +1143,54 @@ std::vector<double> fan(const Building& b, std::size_t i)
         lines.push_back(lo + (hi - lo) * (0.01 + 0.98 * static_cast<double>(k) / 20.0));
     }
     return lines;
+}
+
+TEST(BuildingReach, TheReachTestAgreesWithTheLineTestAsColumnsFallOnEveryJob)
+{
+    // The reach test reads lines laid out once per spec; the direct line test must see the same columns.
+    const auto open_lines = [](const Building& b, std::int64_t i)
+    {
+        std::vector<double> open;
+        for (const double a : fan(b, static_cast<std::size_t>(i)))
+        {
+            if (b._first_on_line({std::sin(a), std::cos(a)}) == i)
+            {
+                open.push_back(a);
+            }
+        }
+        return open;
+    };
+    for (std::int64_t job = 1; job <= TuningJobs::CAMPAIGN_JOBS; ++job)
+    {
+        SCOPED_TRACE(job);
+        Building b = Building::for_job(job);
+        for (std::size_t round = 0; round <= b.columns.size() && !b.fallen; ++round)
+        {
+            std::int64_t first_in_reach = -1;
+            for (std::size_t i = 0; i < b.columns.size(); ++i)
+            {
+                const auto index = static_cast<std::int64_t>(i);
+                const std::vector<double> open = open_lines(b, index);
+                std::vector<double> clear;
+                std::copy_if(open.begin(), open.end(), std::back_inserter(clear),
+                             [](double a)
+                             { return std::abs(a) <= Angles::rad(YardConstants::SLEW_MAX_DEG); });
+                const bool reach = !b.columns[i].broken && !clear.empty() &&
+                                   static_cast<std::int64_t>(open.size()) >= Building::MIN_CLEAR_LINES;
+                ASSERT_EQ(b.in_reach(index), reach) << "column " << i;
+                if (reach)
+                {
+                    EXPECT_EQ(b.clear_bearing(index), clear[clear.size() / 2]) << "column " << i;
+                    first_in_reach = first_in_reach < 0 ? index : first_in_reach;
+                }
+            }
+            if (first_in_reach < 0)
+            {
+                break;
+            }
+            b.strike_column(first_in_reach, SMASH);
+        }
+    }
 }
 
 TEST(BuildingReach, TheFirstColumnOnALineIsTheNearestWithinItsBlockingWidth)
