@@ -1,8 +1,8 @@
 // How long one frame of the scene tree takes with a game-sized tree: process and physics callbacks,
 // a handful of tweens and timers, and the null renderer's draw count.
-#include "engine/renderer.h"
-#include "engine/scene_tree.h"
-#include "engine/visual_instance_3d.h"
+#include "engine/app/renderer.h"
+#include "engine/scene_3d/visual_instance_3d.h"
+#include "engine/tree/scene_tree.h"
 
 #include <benchmark/benchmark.h>
 

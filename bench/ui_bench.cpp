@@ -1,19 +1,19 @@
 // Cost of laying out and painting a settings sheet's worth of controls (a title, seven rows of a label with a
 // slider or switch, a primary button) in a scrolling column, and of one tap through the input pipeline.
-#include "engine/canvas_layer.h"
-#include "engine/files.h"
-#include "engine/scene_tree.h"
+#include "engine/draw/font.h"
+#include "engine/platform/files.h"
+#include "engine/tree/scene_tree.h"
+#include "engine/tree/viewport.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_layer.h"
 #include "engine/ui/canvas_painter.h"
 #include "engine/ui/check_button.h"
-#include "engine/ui/font.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/theme.h"
-#include "engine/viewport.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

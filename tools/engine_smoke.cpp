@@ -2,14 +2,14 @@
 // injected touches and draw counts came out as they should. Engine options as usual, for example
 //   engine_smoke --headless --fixed-step --quit-after=120
 // Exits 0 when everything added up, 1 with a line saying what did not.
-#include "engine/camera_3d.h"
-#include "engine/canvas_layer.h"
-#include "engine/control.h"
-#include "engine/engine_app.h"
-#include "engine/log.h"
-#include "engine/mesh_instance_3d.h"
-#include "engine/renderer.h"
-#include "engine/scene_tree.h"
+#include "engine/app/engine_app.h"
+#include "engine/app/renderer.h"
+#include "engine/platform/log.h"
+#include "engine/scene_3d/camera_3d.h"
+#include "engine/scene_3d/mesh_instance_3d.h"
+#include "engine/tree/scene_tree.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/control.h"
 
 #include <cmath>
 

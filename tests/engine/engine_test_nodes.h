@@ -1,9 +1,9 @@
 // Small nodes for the engine's tests: they write what happens to them into a shared journal.
 #pragma once
 
-#include "engine/control.h"
-#include "engine/input_event.h"
-#include "engine/node.h"
+#include "engine/input/input_event.h"
+#include "engine/tree/node.h"
+#include "engine/ui/control.h"
 
 #include <functional>
 #include <memory>

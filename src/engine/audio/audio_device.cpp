@@ -1,7 +1,7 @@
 // SDL audio device glue: the callback runs on SDL's audio thread and only calls the mixer.
 #include "engine/audio/audio_device.h"
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 #include <SDL.h>
 

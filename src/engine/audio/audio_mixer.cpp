@@ -3,7 +3,7 @@
 #include "engine/audio/audio_mixer.h"
 
 #include "engine/audio/decibels.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
 #include <cmath>

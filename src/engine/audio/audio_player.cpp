@@ -1,7 +1,7 @@
 // Game-side player state mirrored into mixer commands.
 #include "engine/audio/audio_player.h"
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // normal toward the street). Pieces whose instance alpha is 0.5 are marked as aimed at.
 #pragma once
 
-#include "engine/render/shader.h"
+#include "engine/draw/shader.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // Tessellation of draw-list commands.
 #include "engine/render/canvas_geometry.h"
 
-#include "engine/ui/draw_list.h"
-#include "engine/ui/font.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/font.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // quads and glyph quads, batched by texture and clip rectangle. The GL renderer uploads the result as is.
 #pragma once
 
-#include "engine/render/texture.h"
+#include "engine/draw/texture.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>

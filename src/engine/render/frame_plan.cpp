@@ -1,9 +1,9 @@
 // Culling, sorting and shadow-split fitting for one frame.
 #include "engine/render/frame_plan.h"
 
+#include "engine/draw/draw_list.h"
+#include "engine/draw/text_3d.h"
 #include "engine/render/canvas_geometry.h"
-#include "engine/render/text_3d.h"
-#include "engine/ui/draw_list.h"
 
 #include <algorithm>
 #include <cmath>

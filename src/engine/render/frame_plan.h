@@ -3,7 +3,7 @@
 // null renderer only counts one, so both report the same objects and draws for the same scene.
 #pragma once
 
-#include "engine/render/render_frame.h"
+#include "engine/draw/render_frame.h"
 
 #include <array>
 #include <vector>

@@ -4,9 +4,9 @@
 // when their version moves. Needs a current GL ES 3.0 context for its whole life.
 #pragma once
 
+#include "engine/draw/image.h"
+#include "engine/draw/render_frame.h"
 #include "engine/render/frame_plan.h"
-#include "engine/render/image.h"
-#include "engine/render/render_frame.h"
 
 #include <cstdint>
 #include <memory>

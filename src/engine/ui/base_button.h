@@ -3,7 +3,7 @@
 // state that picks its per-state style and ink.
 #pragma once
 
-#include "engine/control.h"
+#include "engine/ui/control.h"
 
 namespace razebrook
 {

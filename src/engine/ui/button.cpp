@@ -1,8 +1,8 @@
 // Button sizing and painting.
 #include "engine/ui/button.h"
 
-#include "engine/render/texture.h"
-#include "engine/ui/font.h"
+#include "engine/draw/font.h"
+#include "engine/draw/texture.h"
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Walking the 2D items of a viewport's world into draw lists.
 #include "engine/ui/canvas_painter.h"
 
-#include "engine/canvas_layer.h"
-#include "engine/control.h"
-#include "engine/viewport.h"
+#include "engine/tree/viewport.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/control.h"
 
 #include <algorithm>
 #include <map>

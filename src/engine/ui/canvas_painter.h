@@ -3,8 +3,8 @@
 // position, its inherited and own modulation). Runs the control layout first. No GL context needed.
 #pragma once
 
-#include "engine/render/render_frame.h"
-#include "engine/ui/draw_list.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/render_frame.h"
 
 #include <vector>
 

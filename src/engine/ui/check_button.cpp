@@ -1,7 +1,7 @@
 // Switch sizing and painting.
 #include "engine/ui/check_button.h"
 
-#include "engine/render/texture.h"
+#include "engine/draw/texture.h"
 
 #include <algorithm>
 #include <cmath>

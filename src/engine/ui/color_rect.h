@@ -1,8 +1,8 @@
 // A rectangle filled with one colour (a scrim, a backdrop).
 #pragma once
 
-#include "engine/control.h"
-#include "engine/ui/draw_list.h"
+#include "engine/draw/draw_list.h"
+#include "engine/ui/control.h"
 
 namespace razebrook
 {

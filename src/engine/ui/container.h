@@ -1,7 +1,7 @@
 // Base of the layout containers: a control that places its children itself, ignoring their anchors.
 #pragma once
 
-#include "engine/control.h"
+#include "engine/ui/control.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Label measuring and drawing.
 #include "engine/ui/label.h"
 
-#include "engine/ui/font.h"
+#include "engine/draw/font.h"
 
 #include <algorithm>
 #include <cmath>

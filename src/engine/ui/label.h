@@ -3,7 +3,7 @@
 // figures are readable without drawing, for layout and the screen checker.
 #pragma once
 
-#include "engine/control.h"
+#include "engine/ui/control.h"
 #include "engine/ui/text_layout.h"
 
 #include <memory>

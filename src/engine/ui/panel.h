@@ -1,7 +1,7 @@
 // A plain panel: a control that paints its "panel" style box and leaves its children to their anchors.
 #pragma once
 
-#include "engine/control.h"
+#include "engine/ui/control.h"
 
 namespace razebrook
 {

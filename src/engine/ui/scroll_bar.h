@@ -2,7 +2,7 @@
 // sized by the page against the whole range; dragging the grabber or pressing the track moves the value.
 #pragma once
 
-#include "engine/control.h"
+#include "engine/ui/control.h"
 
 #include <algorithm>
 

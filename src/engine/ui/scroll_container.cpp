@@ -1,8 +1,8 @@
 // Scroll container layout, clamping, wheel and touch scrolling and focus following.
 #include "engine/ui/scroll_container.h"
 
+#include "engine/tree/viewport.h"
 #include "engine/ui/scroll_bar.h"
-#include "engine/viewport.h"
 
 #include <algorithm>
 #include <cmath>

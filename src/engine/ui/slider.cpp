@@ -1,8 +1,8 @@
 // Slider input, value snapping and painting.
 #include "engine/ui/slider.h"
 
-#include "engine/render/texture.h"
-#include "engine/ui/draw_list.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/texture.h"
 
 #include <algorithm>
 #include <cmath>

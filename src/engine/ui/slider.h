@@ -4,7 +4,7 @@
 // "grabber_highlight", "grabber_disabled"), or a disc when there is none.
 #pragma once
 
-#include "engine/control.h"
+#include "engine/ui/control.h"
 
 namespace razebrook
 {

@@ -2,7 +2,7 @@
 // margins) and how far its content sits inside (content margins). Copyable and compared by value.
 #pragma once
 
-#include "engine/ui/draw_list.h"
+#include "engine/draw/draw_list.h"
 
 namespace razebrook
 {

@@ -1,7 +1,7 @@
 // Word wrapping, line limits and ellipsis cuts over a font's advances.
 #include "engine/ui/text_layout.h"
 
-#include "engine/ui/font.h"
+#include "engine/draw/font.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // is cut. The same measure serves drawing, minimum sizes and the screen checker.
 #pragma once
 
-#include "engine/ui/draw_list.h"
+#include "engine/draw/draw_list.h"
 
 #include <string_view>
 #include <vector>

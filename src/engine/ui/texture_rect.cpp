@@ -1,8 +1,8 @@
 // Texture rectangle placement and painting.
 #include "engine/ui/texture_rect.h"
 
-#include "engine/render/texture.h"
-#include "engine/ui/draw_list.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/texture.h"
 
 #include <algorithm>
 

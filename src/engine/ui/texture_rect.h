@@ -2,7 +2,7 @@
 // for the texture's size unless told to ignore it.
 #pragma once
 
-#include "engine/control.h"
+#include "engine/ui/control.h"
 
 #include <memory>
 

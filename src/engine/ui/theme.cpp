@@ -1,9 +1,9 @@
 // Theme item storage and the fallback look.
 #include "engine/ui/theme.h"
 
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/ui/font.h"
+#include "engine/draw/font.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace razebrook
 {

@@ -1,10 +1,10 @@
 // Scene building and counting with no GL context: culling, shadow casters, blended order, instance pools,
 // primitive meshes and the draw-list tessellation.
+#include "engine/draw/draw_list.h"
+#include "engine/draw/font.h"
+#include "engine/draw/text_3d.h"
 #include "engine/render/canvas_geometry.h"
 #include "engine/render/frame_plan.h"
-#include "engine/render/text_3d.h"
-#include "engine/ui/draw_list.h"
-#include "engine/ui/font.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -249,11 +249,9 @@ TEST(Mesh, MergedStaticPiecesKeepTheirPlacesAndGroupByMaterial)
 TEST(Text3D, WrapsAtTheWidthAndRebuildsOnlyWhenChanged)
 {
     const char* path = RAZEBROOK_SOURCE_DIR "/assets/fonts/Barlow/Barlow-Regular.ttf";
+    // The font is committed with the game, so failing to load it is a loader fault, not a missing file.
     auto font = Font::load(path);
-    if (!font)
-    {
-        GTEST_SKIP() << "no font at " << path;
-    }
+    ASSERT_NE(font, nullptr) << "the committed font at " << path << " did not load";
     Text3D text;
     text.set_font(font);
     text.set_font_size(36);

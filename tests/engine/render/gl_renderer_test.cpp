@@ -1,13 +1,13 @@
 // Headless render checks on an off-screen GL ES context: small pictures judged by simple image facts.
 // Every picture is written to <build>/render_tests/ so a person can look at it.
-#include "engine/log.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/font.h"
+#include "engine/draw/gltf_loader.h"
+#include "engine/draw/text_3d.h"
+#include "engine/platform/log.h"
 #include "engine/render/building_kit.h"
 #include "engine/render/frame_plan.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/gltf_loader.h"
-#include "engine/render/text_3d.h"
-#include "engine/ui/draw_list.h"
-#include "engine/ui/font.h"
 #include "render_test_util.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 // (centroids and mean colours of matching pixels) and writing each picture into the build folder.
 #pragma once
 
+#include "engine/draw/image.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/image.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 // Layout with no GL context: anchors and offsets, grow directions, minimum sizes, boxes, margins and panels,
 // and labels measured with the real font.
-#include "engine/render/texture.h"
+#include "engine/draw/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

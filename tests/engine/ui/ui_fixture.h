@@ -2,12 +2,12 @@
 // face as the theme font, and helpers that tap, click and press keys through the input pipeline.
 #pragma once
 
-#include "engine/canvas_layer.h"
-#include "engine/files.h"
-#include "engine/scene_tree.h"
-#include "engine/ui/font.h"
+#include "engine/draw/font.h"
+#include "engine/platform/files.h"
+#include "engine/tree/scene_tree.h"
+#include "engine/tree/viewport.h"
+#include "engine/ui/canvas_layer.h"
 #include "engine/ui/theme.h"
-#include "engine/viewport.h"
 
 #include <gtest/gtest.h>
 #include <memory>

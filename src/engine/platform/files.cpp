@@ -1,0 +1,366 @@
+// Path schemes, the escape guard and whole-file reads and writes.
+#include "engine/platform/files.h"
+
+#include "engine/platform/log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace razebrook
+{
+
+const char* file_status_name(FileStatus status)
+{
+    switch (status)
+    {
+    case FileStatus::OK:
+        return "ok";
+    case FileStatus::MISSING:
+        return "missing";
+    case FileStatus::UNREADABLE:
+        return "unreadable";
+    case FileStatus::UNWRITABLE:
+        return "unwritable";
+    case FileStatus::BAD_PATH:
+        return "bad path";
+    case FileStatus::MALFORMED:
+        return "malformed";
+    case FileStatus::WRONG_KIND:
+        return "wrong kind";
+    }
+    return "unknown";
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct Roots
+{
+    std::optional<fs::path> project;
+    std::optional<fs::path> user;
+};
+
+Roots& roots()
+{
+    static Roots instance;
+    return instance;
+}
+} // namespace
+
+void Files::set_project_root(const fs::path& root)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(root, ec);
+    roots().project = ec ? root : absolute.lexically_normal();
+}
+
+fs::path Files::project_root()
+{
+    if (!roots().project)
+    {
+        std::error_code ec;
+        fs::path cwd = fs::current_path(ec);
+        roots().project = ec ? fs::path(".") : cwd;
+    }
+    return *roots().project;
+}
+
+bool Files::set_user_dir(const fs::path& dir)
+{
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec))
+    {
+        return false;
+    }
+    fs::path canonical = fs::canonical(dir, ec);
+    if (ec)
+    {
+        return false;
+    }
+    roots().user = canonical;
+    return true;
+}
+
+fs::path Files::user_dir()
+{
+    if (!roots().user)
+    {
+        fs::path base;
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
+        {
+            base = xdg;
+        }
+        else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+        {
+            base = fs::path(home) / ".local" / "share";
+        }
+        else
+        {
+            base = fs::temp_directory_path();
+        }
+        fs::path dir = base / APP_FOLDER;
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec)
+        {
+            Log::error("The per-user folder " + dir.string() +
+                       " could not be made; saves will fail until it can.");
+        }
+        roots().user = dir;
+    }
+    return *roots().user;
+}
+
+std::optional<std::string> Files::normalize(std::string_view relative)
+{
+    std::vector<std::string_view> parts;
+    while (!relative.empty())
+    {
+        const std::size_t slash = relative.find('/');
+        const std::string_view part = relative.substr(0, slash);
+        relative = slash == std::string_view::npos ? std::string_view{} : relative.substr(slash + 1);
+        if (part.empty() || part == ".")
+        {
+            continue;
+        }
+        if (part == "..")
+        {
+            if (parts.empty())
+            {
+                return std::nullopt;
+            }
+            parts.pop_back();
+            continue;
+        }
+        if (part.find('\0') != std::string_view::npos)
+        {
+            return std::nullopt;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        if (i > 0)
+        {
+            out += '/';
+        }
+        out += parts[i];
+    }
+    return out;
+}
+
+std::optional<fs::path> Files::resolve(std::string_view path)
+{
+    if (path.empty())
+    {
+        return std::nullopt;
+    }
+    fs::path root;
+    std::string_view rest = path;
+    if (path.starts_with(PROJECT_SCHEME))
+    {
+        root = project_root();
+        rest.remove_prefix(PROJECT_SCHEME.size());
+    }
+    else if (path.starts_with(USER_SCHEME))
+    {
+        root = user_dir();
+        rest.remove_prefix(USER_SCHEME.size());
+    }
+    else if (path.find("://") != std::string_view::npos)
+    {
+        return std::nullopt; // a scheme we do not know
+    }
+    else if (path.front() == '/')
+    {
+        return fs::path(path).lexically_normal();
+    }
+    else
+    {
+        root = project_root();
+    }
+    const std::optional<std::string> inside = normalize(rest);
+    if (!inside)
+    {
+        return std::nullopt;
+    }
+    return inside->empty() ? root : root / *inside;
+}
+
+bool Files::exists(std::string_view path)
+{
+    const auto host = resolve(path);
+    std::error_code ec;
+    return host && fs::exists(*host, ec);
+}
+
+bool Files::is_dir(std::string_view path)
+{
+    const auto host = resolve(path);
+    std::error_code ec;
+    return host && fs::is_directory(*host, ec);
+}
+
+TextRead Files::read_text(std::string_view path)
+{
+    const auto host = resolve(path);
+    if (!host)
+    {
+        return TextRead{FileStatus::BAD_PATH, {}};
+    }
+    std::error_code ec;
+    if (!fs::exists(*host, ec))
+    {
+        return TextRead{FileStatus::MISSING, {}};
+    }
+    if (fs::is_directory(*host, ec))
+    {
+        return TextRead{FileStatus::UNREADABLE, {}};
+    }
+    std::ifstream in(*host, std::ios::binary);
+    if (!in)
+    {
+        return TextRead{FileStatus::UNREADABLE, {}};
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+    {
+        return TextRead{FileStatus::UNREADABLE, {}};
+    }
+    return TextRead{FileStatus::OK, buffer.str()};
+}
+
+FileStatus Files::write_text(std::string_view path, std::string_view text)
+{
+    return write_with(path, [text](AtomicFile& file) { return file.write(text); });
+}
+
+FileStatus Files::write_with(std::string_view path, const std::function<bool(AtomicFile&)>& fill)
+{
+    const auto host = resolve(path);
+    if (!host || host->filename().empty())
+    {
+        return FileStatus::BAD_PATH;
+    }
+    AtomicFile file;
+    if (file.open(*host) != FileStatus::OK)
+    {
+        return FileStatus::UNWRITABLE;
+    }
+    if (!fill(file))
+    {
+        file.abort();
+        return FileStatus::UNWRITABLE;
+    }
+    return file.commit();
+}
+
+FileStatus Files::make_dirs(std::string_view path)
+{
+    const auto host = resolve(path);
+    if (!host)
+    {
+        return FileStatus::BAD_PATH;
+    }
+    std::error_code ec;
+    fs::create_directories(*host, ec);
+    return !ec && fs::is_directory(*host, ec) ? FileStatus::OK : FileStatus::UNWRITABLE;
+}
+
+FileStatus Files::remove(std::string_view path)
+{
+    const auto host = resolve(path);
+    if (!host)
+    {
+        return FileStatus::BAD_PATH;
+    }
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(*host, ec)))
+    {
+        return FileStatus::MISSING;
+    }
+    return fs::remove(*host, ec) && !ec ? FileStatus::OK : FileStatus::UNWRITABLE;
+}
+
+FileStatus Files::remove_tree(std::string_view path)
+{
+    const auto host = resolve(path);
+    if (!host)
+    {
+        return FileStatus::BAD_PATH;
+    }
+    if (*host == project_root() || *host == user_dir() || host->parent_path() == *host)
+    {
+        Log::error("remove_tree refuses to delete a whole root folder: " + host->string());
+        return FileStatus::BAD_PATH;
+    }
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(*host, ec)))
+    {
+        return FileStatus::MISSING;
+    }
+    fs::remove_all(*host, ec);
+    return ec ? FileStatus::UNWRITABLE : FileStatus::OK;
+}
+
+std::vector<std::string> Files::list_dir(std::string_view path)
+{
+    std::vector<std::string> names;
+    const auto host = resolve(path);
+    std::error_code ec;
+    if (!host || !fs::is_directory(*host, ec))
+    {
+        return names;
+    }
+    for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec))
+    {
+        std::string name = it->path().filename().string();
+        if (it->is_directory(ec))
+        {
+            name += '/';
+        }
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Files::list_project_files(std::string_view dir)
+{
+    std::vector<std::string> out;
+    const auto host = resolve(dir);
+    std::error_code ec;
+    if (!host || !fs::is_directory(*host, ec))
+    {
+        return out;
+    }
+    const fs::path root = project_root();
+    fs::recursive_directory_iterator it(*host, fs::directory_options::skip_permission_denied, ec);
+    for (fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        const bool is_folder = it->is_directory(ec);
+        // Hidden entries (.git, editor files) and the build trees are not part of the project.
+        if (name.starts_with(".") || (is_folder && it.depth() == 0 && *host == root && name == "build"))
+        {
+            if (is_folder)
+            {
+                it.disable_recursion_pending();
+            }
+            continue;
+        }
+        if (!is_folder)
+        {
+            out.push_back(std::string(PROJECT_SCHEME) + it->path().lexically_relative(root).generic_string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace razebrook

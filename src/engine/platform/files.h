@@ -1,0 +1,68 @@
+// Paths and whole-file operations. "project://" names the project folder (settable root), "user://" the
+// per-user data folder; a plain relative path is inside the project folder, an absolute path is the host's.
+// Scheme paths are normalised and refused when they climb out of their folder.
+#pragma once
+
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/file_status.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace razebrook
+{
+
+struct TextRead
+{
+    FileStatus status = FileStatus::MISSING;
+    std::string text;
+
+    [[nodiscard]] bool ok() const { return status == FileStatus::OK; }
+};
+
+class Files
+{
+  public:
+    static constexpr std::string_view PROJECT_SCHEME = "project://";
+    static constexpr std::string_view USER_SCHEME = "user://";
+    static constexpr std::string_view APP_FOLDER = "razebrook";
+
+    // The project folder (default: the working directory at first use).
+    static void set_project_root(const std::filesystem::path& root);
+    [[nodiscard]] static std::filesystem::path project_root();
+    // The per-user folder: must be an existing directory; it is made canonical. False and no change
+    // otherwise.
+    [[nodiscard]] static bool set_user_dir(const std::filesystem::path& dir);
+    // Default: $XDG_DATA_HOME/razebrook, else ~/.local/share/razebrook, made when first needed.
+    [[nodiscard]] static std::filesystem::path user_dir();
+
+    // "a/./b/../c" to "a/c"; nullopt when ".." climbs above the start.
+    [[nodiscard]] static std::optional<std::string> normalize(std::string_view relative);
+    // The host path of a path; nullopt for an escape or an empty path.
+    [[nodiscard]] static std::optional<std::filesystem::path> resolve(std::string_view path);
+
+    [[nodiscard]] static bool exists(std::string_view path);
+    [[nodiscard]] static bool is_dir(std::string_view path);
+    [[nodiscard]] static TextRead read_text(std::string_view path);
+    // Writes the whole file atomically (temp file in the same folder, flush, fsync, rename).
+    static FileStatus write_text(std::string_view path, std::string_view text);
+    // The same, with the bytes written by `fill`; when it returns false the old file stays as it was.
+    static FileStatus write_with(std::string_view path, const std::function<bool(AtomicFile&)>& fill);
+    // mkdir -p.
+    static FileStatus make_dirs(std::string_view path);
+    // Deletes a file or an empty folder; MISSING when nothing was there.
+    static FileStatus remove(std::string_view path);
+    // Deletes a folder with everything in it.
+    static FileStatus remove_tree(std::string_view path);
+    // Names in a folder, sorted; folders end with '/'.
+    [[nodiscard]] static std::vector<std::string> list_dir(std::string_view path);
+    // Every file under a project folder as "project://..." paths, sorted, hidden entries and build folders
+    // left out.
+    [[nodiscard]] static std::vector<std::string> list_project_files(std::string_view dir = PROJECT_SCHEME);
+};
+
+} // namespace razebrook
