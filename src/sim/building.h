@@ -132,6 +132,8 @@ class Building
     [[nodiscard]] std::int64_t _first_on_line(Vec2 u) const;
 
     // [SECTION] State
+    // Columns and parts keep the places, sizes and radii the spec gave them: the rest table and the reach
+    // lines are laid out from the spec once and shared with every building of it.
     BuildingSpec spec;
     std::vector<ColumnRecord> columns;
     std::vector<InfillRecord> infill;
