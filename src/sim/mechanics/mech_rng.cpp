@@ -20,7 +20,8 @@ MechValue MechRng::Dict::to_value() const { return MechValue::dict({{"n", n}, {"
 double MechRng::next()
 {
     const double value = Mech::hash2(_n, _seed);
-    ++_n;
+    // A restored count at the 64-bit top stays there rather than overflowing into a count apply refuses.
+    _n = _n < std::numeric_limits<std::int64_t>::max() ? _n + 1 : _n;
     return value;
 }
 

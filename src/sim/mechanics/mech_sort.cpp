@@ -4,7 +4,7 @@
 #include "sim/mechanics/mech_read.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -133,7 +133,8 @@ std::int64_t MechSort::move(std::int64_t from, std::int64_t to)
     Tube& target = tubes[static_cast<std::size_t>(to)];
     target.insert(target.end(), source.end() - poured, source.end());
     source.resize(source.size() - static_cast<std::size_t>(poured));
-    moves += 1;
+    // A restored count at the 64-bit top stays there.
+    moves = moves < std::numeric_limits<std::int64_t>::max() ? moves + 1 : moves;
     return poured;
 }
 
@@ -205,7 +206,6 @@ MechSort::Search MechSort::search(std::int64_t budget) const
     // The search works on a copy, so the board and its move count stay exactly as they were.
     MechSort work(_capacity);
     work.tubes = tubes;
-    work.moves = moves;
     return work._search(budget);
 }
 
