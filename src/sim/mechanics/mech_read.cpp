@@ -16,27 +16,20 @@ constexpr double INT64_EDGE = 9223372036854775808.0;
 
 std::optional<std::int64_t> read_strict_whole(const MechValue& value)
 {
-    switch (value.kind())
+    if (value.kind() == MechValue::Kind::INT)
     {
-    case MechValue::Kind::INT:
         return value.as_int();
-    case MechValue::Kind::REAL:
+    }
+    if (value.kind() != MechValue::Kind::REAL)
     {
-        const double v = value.as_real();
-        if (!std::isfinite(v) || std::trunc(v) != v || v >= INT64_EDGE || v < -INT64_EDGE)
-        {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(v);
+        return std::nullopt;
     }
-    case MechValue::Kind::EMPTY:
-    case MechValue::Kind::BOOL:
-    case MechValue::Kind::TEXT:
-    case MechValue::Kind::LIST:
-    case MechValue::Kind::DICT:
-        break;
+    const double v = value.as_real();
+    if (!std::isfinite(v) || std::trunc(v) != v || v >= INT64_EDGE || v < -INT64_EDGE)
+    {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<std::int64_t>(v);
 }
 
 std::optional<std::int64_t> read_strict_whole(const MechValue* value)
@@ -46,18 +39,13 @@ std::optional<std::int64_t> read_strict_whole(const MechValue* value)
 
 std::optional<double> read_finite_real(const MechValue& value)
 {
-    switch (value.kind())
+    if (value.kind() == MechValue::Kind::INT)
     {
-    case MechValue::Kind::INT:
         return static_cast<double>(value.as_int());
-    case MechValue::Kind::REAL:
-        return std::isfinite(value.as_real()) ? std::optional<double>(value.as_real()) : std::nullopt;
-    case MechValue::Kind::EMPTY:
-    case MechValue::Kind::BOOL:
-    case MechValue::Kind::TEXT:
-    case MechValue::Kind::LIST:
-    case MechValue::Kind::DICT:
-        break;
+    }
+    if (value.kind() == MechValue::Kind::REAL && std::isfinite(value.as_real()))
+    {
+        return value.as_real();
     }
     return std::nullopt;
 }

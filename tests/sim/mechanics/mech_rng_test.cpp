@@ -69,6 +69,17 @@ TEST(MechRng, ItsSavedFormResumesTheSameDrawsOnAFreshStream)
     EXPECT_EQ(from_reals.to_dict(), (MechRng::Dict{3, -77}));
 }
 
+TEST(MechRng, ACountRestoredAtThe64BitTopStaysThereAndRestorable)
+{
+    MechRng rng;
+    ASSERT_TRUE(rng.apply(MechRng::Dict{MAX64, 3}.to_value()));
+    EXPECT_EQ(rng.next(), Mech::hash2(MAX64, 3));
+    rng.next();
+    EXPECT_EQ(rng.draws(), MAX64);
+    MechRng copy;
+    EXPECT_TRUE(copy.apply(rng.to_dict().to_value()));
+}
+
 TEST(MechRng, ApplyRefusesAnythingButTwoWholeNumbersAndChangesNothing)
 {
     struct Case

@@ -113,6 +113,15 @@ TEST(MechSort, MoveTable)
     }
 }
 
+TEST(MechSort, AMoveCountAtThe64BitTopStaysThere)
+{
+    MechSort s = board({{0, 1}, {1, 0}, {}}, 2);
+    s.moves = std::numeric_limits<std::int64_t>::max();
+    EXPECT_FALSE(s.solve().empty());
+    EXPECT_EQ(s.move(0, 2), 1);
+    EXPECT_EQ(s.moves, std::numeric_limits<std::int64_t>::max());
+}
+
 TEST(MechSort, ReadsTubesAndIndicesOutOfRangeSafely)
 {
     const MechSort s = board({{0, 1, 1}, {}});
