@@ -209,10 +209,14 @@ TEST(MechDraft, TakeBanishResetAndExhaustion)
     EXPECT_TRUE(d.banish("a")) << "a maxed option may still be banished";
     EXPECT_DOUBLE_EQ(d.exhaustion(), 2.0 / 3.0);
     EXPECT_EQ(d.state(), (MechDraft::State{3, 1, 0.667}));
+    EXPECT_TRUE(d.banish("c"));
+    EXPECT_EQ(d.exhaustion(), 1.0);
+    EXPECT_TRUE(d.available().empty());
 
     d.reset();
     EXPECT_EQ(d.level_of("a"), 0);
     EXPECT_FALSE(d.get_option("b")->banished);
+    EXPECT_FALSE(d.get_option("c")->banished);
     EXPECT_EQ(d.exhaustion(), 0.0);
     EXPECT_EQ(d.state(), (MechDraft::State{3, 3, 0.0}));
 }
