@@ -9,6 +9,7 @@
 #include "engine/scene_3d/gltf_scene.h"
 #include "game/operator_camera.h"
 #include "game/scene_shapes.h"
+#include "game/scene_turns.h"
 #include "game/yard_textures.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
@@ -53,20 +54,6 @@ glm::dmat3 looking_along(glm::dvec3 dir, glm::dvec3 up)
     x = glm::length(x) > 0.0 ? glm::normalize(x) : glm::dvec3(1.0, 0.0, 0.0);
     const glm::dvec3 y = glm::cross(z, x);
     return glm::dmat3(x, y, z);
-}
-
-glm::dmat3 about_y(double a)
-{
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    return glm::dmat3(glm::dvec3(c, 0.0, -s), glm::dvec3(0.0, 1.0, 0.0), glm::dvec3(s, 0.0, c));
-}
-
-glm::dmat3 about_x(double a)
-{
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    return glm::dmat3(glm::dvec3(1.0, 0.0, 0.0), glm::dvec3(0.0, c, s), glm::dvec3(0.0, -s, c));
 }
 
 int clamped_rung(const SwingYard& yard, const char* id)
@@ -344,8 +331,8 @@ Transform3D YardView::upper_frame() const
 void YardView::draw(const SwingYard& yard, double dt)
 {
     const HaulPendulum& swing = *yard.swing;
-    _body->set_basis(glm::mat3(about_x(-swing.pitch * DEG)));
-    _upper->set_basis(glm::mat3(about_y(-upper_bearing(yard))));
+    _body->set_basis(glm::mat3(turn_x(-swing.pitch * DEG)));
+    _upper->set_basis(glm::mat3(turn_y(-upper_bearing(yard))));
     const glm::dvec3 tip = ball_tip(yard);
     const glm::dvec3 ball = ball_world(yard);
     const Transform3D u = upper_frame();
@@ -415,7 +402,7 @@ void YardView::_draw_aim(const SwingYard& yard)
         return;
     }
     _aim->set_visible(true);
-    _aim->set_basis(glm::mat3(about_y(std::numbers::pi - mark->facing) * about_x(std::numbers::pi / 2.0)));
+    _aim->set_basis(glm::mat3(turn_y(std::numbers::pi - mark->facing) * turn_x(std::numbers::pi / 2.0)));
     _aim->set_position(f3(mark->pos));
     _aim_material->albedo_color.a = static_cast<float>(mark->alpha);
 }

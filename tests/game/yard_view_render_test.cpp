@@ -1,18 +1,16 @@
 // The yard drawn off screen at the operator's pose, lit like the renderer's box benchmark: job 1 standing,
 // mid-swing with the thumb on a face, and mid-collapse. The pictures land in <build>/render_tests/.
 #include "dev/yard_bot.h"
-#include "engine/app/gl_scene_renderer.h"
 #include "engine/platform/files.h"
 #include "engine/render/render_test_util.h"
-#include "engine/scene_3d/camera_3d.h"
 #include "engine/scene_3d/directional_light_3d.h"
 #include "engine/scene_3d/mesh_instance_3d.h"
 #include "engine/scene_3d/world_environment.h"
-#include "engine/tree/scene_tree.h"
-#include "engine/tree/viewport.h"
 #include "game/operator_camera.h"
 #include "game/yard_view.h"
+#include "operator_stage.h"
 #include "sim/swing_yard.h"
+#include "sim/tuning.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,29 +24,15 @@ constexpr glm::ivec2 SIZE{270, 585}; // a quarter of the design canvas each way
 constexpr double DT = 1.0 / 60.0;
 
 // The lit yard of one job in a tree of its own, at the operator's pose for its storeys.
-struct Stage
+struct Stage : test::OperatorStage
 {
-    SceneTree tree;
-    Viewport* root = nullptr;
     DirectionalLight3D* sun = nullptr;
     YardView* view = nullptr;
     SwingYard yard{1};
-    GlSceneRenderer renderer;
-    Transform3D xf;
 
-    Stage()
+    Stage() : OperatorStage(SIZE, OperatorCamera::pose_for(Tuning::building_for(1).floors))
     {
         Files::set_project_root(RAZEBROOK_SOURCE_DIR);
-        root = tree.root();
-        root->set_size(SIZE);
-        const CameraPose pose = OperatorCamera::pose_for(yard.building->spec.floors);
-        xf = OperatorCamera::transform(pose.eye, pose.focus);
-        auto* camera = root->add_child(std::make_unique<Camera3D>("Camera"));
-        camera->set_fov_deg(static_cast<float>(pose.fov));
-        camera->set_keep_width(true);
-        camera->set_far(static_cast<float>(OperatorCamera::FAR_M));
-        camera->set_transform(xf);
-        camera->make_current();
         // The box benchmark's light and air.
         auto* env = root->add_child(std::make_unique<WorldEnvironment>("Env"));
         Environment& e = env->environment();
@@ -69,12 +53,6 @@ struct Stage
         view = root->add_child(std::make_unique<YardView>());
         view->reset(yard);
         view->draw(yard, 0.0);
-    }
-
-    Image frame()
-    {
-        renderer.render(*root);
-        return renderer.read_back(*root);
     }
 
     void play(int frames)
@@ -121,11 +99,6 @@ struct Stage
             }
         }
         return out;
-    }
-
-    [[nodiscard]] glm::dvec2 project(glm::dvec3 p) const
-    {
-        return OperatorCamera::project(xf, OperatorCamera::FOV, p, glm::dvec2(SIZE));
     }
 
     // The canvas rectangle holding a box's eight corners.
