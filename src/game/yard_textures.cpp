@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 namespace razebrook
@@ -13,6 +14,7 @@ namespace razebrook
 std::shared_ptr<Texture> YardTextures::get(const std::string& path, bool srgb)
 {
     static std::map<std::pair<std::string, bool>, std::shared_ptr<Texture>> cache;
+    static std::set<std::string> reported; // one line per missing file, whichever way it was asked for
     const auto key = std::make_pair(path, srgb);
     const auto found = cache.find(key);
     if (found != cache.end())
@@ -29,7 +31,7 @@ std::shared_ptr<Texture> YardTextures::get(const std::string& path, bool srgb)
     {
         texture->srgb = srgb;
     }
-    else
+    else if (reported.insert(path).second)
     {
         Log::error(format_text("Yard texture %s is missing; its material draws untextured.", path.c_str()));
     }

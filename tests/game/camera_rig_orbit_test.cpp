@@ -128,6 +128,8 @@ struct Orbit
     bool end_and_front_low = false;
     double house_gap_min = 1e9; // m, horizontally, from a house it is not high above, over 900 frames
     bool sight_through_house = false;
+    int fewest_faces = 5;
+    int one_face_frames = 0; // frames that see fewer than two of the building's faces
     bool over_topple_ground = false;
     bool pile_in_top_two_thirds = false;
 };
@@ -184,6 +186,8 @@ Orbit fly_orbit(std::int64_t job, int kind)
         rig.eye = CameraRig::clear_of(rig.eye, houses, lot_x, true);
         const glm::dvec3 look = rig.focus - rig.eye;
         const bool low = rig.eye.y < box.end().y;
+        o.fewest_faces = std::min(o.fewest_faces, faces_seen(box, rig.eye));
+        o.one_face_frames += faces_seen(box, rig.eye) < 2 ? 1 : 0;
         if (age <= CameraRig::ORBIT_SWEEP_END + 1.0)
         {
             o.fastest_deg_s = std::max(o.fastest_deg_s, turn_deg(before, look) / DT);
@@ -238,6 +242,8 @@ TEST(CameraRigOrbit, EveryOrbitStaysLowClearOfHousesAndSwingsAndTurnsAsStatedWit
     double swing_min = 1e9;
     double swing_max = 0.0;
     double turn_max = 0.0;
+    int flat_max = 0;
+    int flat_orbits = 0;
     for (std::int64_t job = 1; job <= 35; ++job)
     {
         for (const int kind : {static_cast<int>(Building::PANCAKE), static_cast<int>(Building::TOPPLE)})
@@ -264,6 +270,7 @@ TEST(CameraRigOrbit, EveryOrbitStaysLowClearOfHousesAndSwingsAndTurnsAsStatedWit
                 ++held;
                 EXPECT_GT(o.swing_low_deg, 25.0);
                 EXPECT_LE(o.fastest_deg_s, 111.0);
+                EXPECT_GE(o.fewest_faces, 2);
             }
             else
             {
@@ -271,6 +278,8 @@ TEST(CameraRigOrbit, EveryOrbitStaysLowClearOfHousesAndSwingsAndTurnsAsStatedWit
                 swing_min = std::min(swing_min, o.swing_low_deg);
                 swing_max = std::max(swing_max, o.swing_low_deg);
                 turn_max = std::max(turn_max, o.fastest_deg_s);
+                flat_max = std::max(flat_max, o.one_face_frames);
+                flat_orbits += o.one_face_frames > 0 ? 1 : 0;
             }
             EXPECT_GE(o.house_gap_min, CameraRig::HOUSE_CLEARANCE - 0.25);
             EXPECT_FALSE(o.sight_through_house);
@@ -278,8 +287,8 @@ TEST(CameraRigOrbit, EveryOrbitStaysLowClearOfHousesAndSwingsAndTurnsAsStatedWit
     }
     EXPECT_GE(held, 1);
     std::printf("orbits flown %d, with no house next door %d; with houses: swing %.1f..%.1f deg, "
-                "fastest turn %.0f deg/s\n",
-                flown, held, swing_min, swing_max, turn_max);
+                "fastest turn %.0f deg/s, %d orbits see one face for up to %d of %d frames\n",
+                flown, held, swing_min, swing_max, turn_max, flat_orbits, flat_max, HOUSE_FRAMES);
 }
 
 TEST(CameraRigOrbit, TheRetryFlightFromTheWideShotEndsHomeSeeingTwoFacesAndTurningWithinTheCap)

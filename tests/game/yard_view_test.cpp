@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene_3d/mesh_instance_3d.h"
 #include "game/operator_camera.h"
+#include "game/yard_textures.h"
 #include "game/yard_view.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
@@ -176,6 +177,19 @@ TEST(YardView, AMissingModelIsLoggedOnceAndDrawsABoxOfItsBounds)
     Log::set_sink({});
     Files::set_project_root(RAZEBROOK_SOURCE_DIR);
     std::filesystem::remove_all(empty);
+}
+
+TEST(YardTextures, AMissingImageIsNamedOnceAndGivesNoTexture)
+{
+    std::vector<std::string> lines;
+    Log::set_sink([&lines](Log::Stream, std::string_view line) { lines.emplace_back(line); });
+    const std::string path = "assets/textures/yard/no_such_image.png";
+    EXPECT_EQ(YardTextures::get(path), nullptr);
+    EXPECT_EQ(YardTextures::get(path, false), nullptr);
+    EXPECT_EQ(YardTextures::get(path), nullptr);
+    Log::set_sink({});
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find(path), std::string::npos);
 }
 
 TEST(YardView, TheCraneFollowsTheSlewWithItsJibHeadOnTheTip)
