@@ -1,6 +1,7 @@
 // How random break orders bring each job's building down, for several pancake bands, and whether any order
 // gives a clean fall. No arguments.
 #include "dev/building_probe.h"
+#include "dev/probe_text.h"
 #include "sim/building.h"
 #include "sim/tuning.h"
 #include "sim/tuning_jobs.h"
@@ -21,8 +22,14 @@ double percent(int count, int orders) { return orders > 0 ? 100.0 * count / orde
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const ProbeArgsRead read =
+        ProbeText::read_args("probe_building", ProbeText::NO_KEYS, ProbeText::args_of(argc, argv));
+    if (!read.ok)
+    {
+        return ProbeText::refuse(read);
+    }
     // Each job's stream depends on the job alone, so a band's run at the tuned band is the job table's run.
     std::vector<OrderTally> tuned;
     for (std::size_t band = 0; band < BuildingProbe::BANDS.size(); ++band)

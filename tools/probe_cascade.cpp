@@ -1,5 +1,6 @@
 // The longest cascades that one break starts on jobs 1, 3 and 6: by any single part, and by any single
 // column. No arguments.
+#include "dev/probe_text.h"
 #include "sim/building.h"
 
 #include <array>
@@ -48,8 +49,14 @@ void probe(std::int64_t job)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const ProbeArgsRead read =
+        ProbeText::read_args("probe_cascade", ProbeText::NO_KEYS, ProbeText::args_of(argc, argv));
+    if (!read.ok)
+    {
+        return ProbeText::refuse(read);
+    }
     for (const std::int64_t job : JOBS)
     {
         probe(job);

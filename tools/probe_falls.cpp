@@ -226,7 +226,13 @@ Report falls_report()
 
 int main(int argc, char** argv)
 {
-    const std::string clip_out = argc > 1 ? std::string(argv[1]) : std::string(CLIP_OUT);
+    const ProbeArgsRead read =
+        ProbeText::read_args("probe_falls", ProbeText::PATH_ARG, ProbeText::args_of(argc, argv));
+    if (!read.ok)
+    {
+        return ProbeText::refuse(read);
+    }
+    const std::string clip_out = read.args.path.empty() ? std::string(CLIP_OUT) : read.args.path;
     const Report report = falls_report();
     std::string text;
     for (const std::string& line : report.head)

@@ -6,6 +6,7 @@
 #include "sim/swing_yard.h"
 #include "sim/tuning_jobs.h"
 
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,7 +25,7 @@ constexpr double FORGOTTEN_T = -100.0; // a watch begun long ago, so the policy 
 
 void play(std::int64_t job)
 {
-    SwingYard yard(static_cast<int>(job), TuningJobs::cable_for(job));
+    SwingYard yard(job, TuningJobs::cable_for(job));
     BotMemory mem;
     bool flying = false;
     int releases = 0;
@@ -77,46 +78,29 @@ void play(std::int64_t job)
     }
     const Building& b = *yard.building;
     const ScoreRecord score = Job::score(job, b, yard.swing->swings);
-    std::printf("%3d %5d %5d   %dx%d   %6d  %5.0f  %-7s  %-7s  %-4s %-10s %-6s  %5d  %d  %d\n",
-                static_cast<int>(job), static_cast<int>(TuningJobs::district_of(job)),
-                static_cast<int>(b.spec.floors), static_cast<int>(b.spec.cols), static_cast<int>(b.spec.rows),
-                releases, yard.time, yard.is_cleared ? "yes" : "NO", ProbeText::fall_kind(b).c_str(),
-                ProbeText::lot(b).c_str(), ProbeText::next_door(b).c_str(), ProbeText::buried(b).c_str(),
-                static_cast<int>(score.stars), static_cast<int>(score.pay), late);
-}
-
-int fail(const std::string& message)
-{
-    std::fprintf(stderr, "probe_hand: %s\n", message.c_str());
-    return 1;
+    std::printf("%3" PRId64 " %5d %5d   %dx%d   %6d  %5.0f  %-7s  %-7s  %-4s %-10s %-6s  %5d  %" PRId64
+                "  %d\n",
+                job, static_cast<int>(TuningJobs::district_of(job)), static_cast<int>(b.spec.floors),
+                static_cast<int>(b.spec.cols), static_cast<int>(b.spec.rows), releases, yard.time,
+                yard.is_cleared ? "yes" : "NO", ProbeText::fall_kind(b).c_str(), ProbeText::lot(b).c_str(),
+                ProbeText::next_door(b).c_str(), ProbeText::buried(b).c_str(), static_cast<int>(score.stars),
+                score.pay, late);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    JobRange jobs{1, 35};
-    for (int a = 1; a < argc; ++a)
+    const ProbeArgsRead read =
+        ProbeText::read_args("probe_hand", ProbeText::JOBS_KEY, ProbeText::args_of(argc, argv));
+    if (!read.ok)
     {
-        const std::string_view arg(argv[a]);
-        if (!arg.starts_with("jobs="))
-        {
-            return fail(ProbeText::format("unknown argument \"%s\"; the one argument is jobs=A-B or jobs=A.",
-                                          std::string(arg).c_str()));
-        }
-        const std::optional<JobRange> range = ProbeText::jobs(arg.substr(5));
-        if (!range)
-        {
-            return fail(
-                ProbeText::format("%s is not a job range; give A-B or one job A, with job numbers from 1.",
-                                  std::string(arg).c_str()));
-        }
-        jobs = *range;
+        return ProbeText::refuse(read);
     }
     std::printf(
         "job district floors grid  releases  secs  cleared  fall     lot  next-door  buried  stars  pay  "
         "home-late\n");
-    for (std::int64_t job = jobs.first; job <= jobs.last; ++job)
+    for (std::int64_t job = read.args.jobs.first; job <= read.args.jobs.last; ++job)
     {
         play(job);
     }

@@ -1,5 +1,6 @@
 // Plays every job with the bot policies and prints one table per policy, or traces one job's blows.
-// Arguments: cable=METRES|district, bots=POLICY, jobs=A-B|A, trace=JOB[:POLICY] (read in order).
+// Arguments: cable=METRES|district, bots=POLICY, jobs=A-B|A, trace=JOB[:POLICY] (read in order; a trace
+// comes last).
 #include "dev/bot_run.h"
 #include "dev/probe_text.h"
 #include "dev/yard_bot.h"
@@ -7,7 +8,7 @@
 #include "sim/swing_yard.h"
 #include "sim/tuning_jobs.h"
 
-#include <array>
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,37 +26,28 @@ constexpr double MOST_SECONDS = BotRun::MOST_SECONDS;
 constexpr int MOST_LET_GOS = 12;
 constexpr double DEG_PER_RAD = 180.0 / std::numbers::pi;
 
-struct Settings
-{
-    double cable = 0.0; // m; 0 keeps the yard's own
-    bool by_district = false;
-    bool has_only = false; // "bots=" was given
-    std::string only;      // the one policy it names
-    JobRange jobs{1, 35};
-};
-
-double cable_of(const Settings& s, std::int64_t job)
+double cable_of(const ProbeArgs& s, std::int64_t job)
 {
     return s.by_district ? TuningJobs::cable_for(job) : s.cable;
 }
 
-void print_table(std::string_view policy, const Settings& s)
+void print_table(std::string_view policy, const ProbeArgs& s)
 {
     std::printf("%s\n", std::string(policy).c_str());
     std::printf("job floors grid   swings   secs  fall     lot  next-door  buried  stars  pay\n");
     for (std::int64_t job = s.jobs.first; job <= s.jobs.last; ++job)
     {
-        SwingYard yard(static_cast<int>(job), cable_of(s, job));
+        SwingYard yard(job, cable_of(s, job));
         BotMemory mem;
         BotRun::play(policy, yard, mem, MOST_SECONDS);
         const Building& b = *yard.building;
         const ScoreRecord score = Job::score(job, b, yard.swing->swings);
-        std::printf("%3d %5d   %dx%d   %6d  %5.0f  %-7s  %-4s %-10s %-6s  %5d  %d\n", static_cast<int>(job),
+        std::printf("%3" PRId64 " %5d   %dx%d   %6d  %5.0f  %-7s  %-4s %-10s %-6s  %5d  %" PRId64 "\n", job,
                     static_cast<int>(b.spec.floors), static_cast<int>(b.spec.cols),
                     static_cast<int>(b.spec.rows), yard.swing->swings, yard.time,
                     ProbeText::fall_kind(b).c_str(), ProbeText::lot(b).c_str(),
                     ProbeText::next_door(b).c_str(), ProbeText::buried(b).c_str(),
-                    static_cast<int>(score.stars), static_cast<int>(score.pay));
+                    static_cast<int>(score.stars), score.pay);
     }
     std::printf("\n");
 }
@@ -79,9 +71,9 @@ std::string faces_of(const SwingYard& yard)
     return out;
 }
 
-int run_trace(std::int64_t job, std::string_view policy, const Settings& s)
+int run_trace(std::int64_t job, std::string_view policy, const ProbeArgs& s)
 {
-    SwingYard yard(static_cast<int>(job), cable_of(s, job));
+    SwingYard yard(job, cable_of(s, job));
     BotMemory mem;
     Connection on_struck = yard.struck.connect(
         [&](int kind, int index, double speed, bool broke)
@@ -133,86 +125,27 @@ int run_trace(std::int64_t job, std::string_view policy, const Settings& s)
     return 0;
 }
 
-int fail(const std::string& message)
-{
-    std::fprintf(stderr, "probe_jobs: %s\n", message.c_str());
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Settings settings;
-    for (int a = 1; a < argc; ++a)
+    const ProbeArgsRead read = ProbeText::read_args(
+        "probe_jobs", ProbeText::CABLE_KEY | ProbeText::BOTS_KEY | ProbeText::JOBS_KEY | ProbeText::TRACE_KEY,
+        ProbeText::args_of(argc, argv));
+    if (!read.ok)
     {
-        const std::string_view arg(argv[a]);
-        const std::size_t eq = arg.find('=');
-        const std::string_view key = arg.substr(0, eq);
-        const std::string_view value =
-            eq == std::string_view::npos ? std::string_view() : arg.substr(eq + 1U);
-        if (key == "cable" && eq != std::string_view::npos)
-        {
-            if (value == "district")
-            {
-                settings.by_district = true;
-                settings.cable = 0.0;
-                continue;
-            }
-            const std::optional<double> metres = ProbeText::real(value);
-            if (!metres || *metres < 0.0)
-            {
-                return fail(ProbeText::format(
-                    "cable=%s is not a cable length; give metres (0 keeps the yard's own) or \"district\".",
-                    std::string(value).c_str()));
-            }
-            settings.by_district = false;
-            settings.cable = *metres;
-        }
-        else if (key == "bots" && eq != std::string_view::npos)
-        {
-            settings.has_only = true;
-            settings.only = std::string(value);
-        }
-        else if (key == "jobs" && eq != std::string_view::npos)
-        {
-            const std::optional<JobRange> range = ProbeText::jobs(value);
-            if (!range)
-            {
-                return fail(ProbeText::format(
-                    "jobs=%s is not a job range; give A-B or one job A, with job numbers from 1.",
-                    std::string(value).c_str()));
-            }
-            settings.jobs = *range;
-        }
-        else if (key == "trace" && eq != std::string_view::npos)
-        {
-            const std::size_t colon = value.find(':');
-            const std::optional<std::int64_t> job = ProbeText::whole(value.substr(0, colon));
-            if (!job || *job < 1)
-            {
-                return fail(ProbeText::format(
-                    "trace=%s names no job; give trace=JOB or trace=JOB:POLICY with a job number from 1.",
-                    std::string(value).c_str()));
-            }
-            const std::string_view policy =
-                colon == std::string_view::npos ? YardBot::PLANNER : value.substr(colon + 1U);
-            return run_trace(*job, policy, settings);
-        }
-        else
-        {
-            return fail(ProbeText::format("unknown argument \"%s\"; the arguments are cable=METRES|district, "
-                                          "bots=POLICY, jobs=A-B and trace=JOB[:POLICY].",
-                                          std::string(arg).c_str()));
-        }
+        return ProbeText::refuse(read);
     }
-    const std::array<std::string_view, 3> policies = {YardBot::PLANNER, YardBot::FRONT_FIRST,
-                                                      YardBot::PUMPER};
-    for (std::string_view policy : policies)
+    const ProbeArgs& args = read.args;
+    if (args.trace != 0)
     {
-        if (!settings.has_only || settings.only == policy)
+        return run_trace(args.trace, args.trace_policy, args);
+    }
+    for (std::string_view policy : ProbeText::TABLE_POLICIES)
+    {
+        if (args.bots.empty() || args.bots == policy)
         {
-            print_table(policy, settings);
+            print_table(policy, args);
         }
     }
     return 0;

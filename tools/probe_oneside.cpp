@@ -42,8 +42,14 @@ void probe(std::int64_t job)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const ProbeArgsRead read =
+        ProbeText::read_args("probe_oneside", ProbeText::NO_KEYS, ProbeText::args_of(argc, argv));
+    if (!read.ok)
+    {
+        return ProbeText::refuse(read);
+    }
     for (std::int64_t job = 2; job <= TuningJobs::CAMPAIGN_JOBS; ++job)
     {
         probe(job);

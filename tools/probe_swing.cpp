@@ -263,8 +263,14 @@ void brake_from_bottom()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const ProbeArgsRead read =
+        ProbeText::read_args("probe_swing", ProbeText::NO_KEYS, ProbeText::args_of(argc, argv));
+    if (!read.ok)
+    {
+        return ProbeText::refuse(read);
+    }
     std::printf("== winch %.1f m/s, full haul %.0f deg, brake %.2f\n", HaulPendulum::WINCH_SPEED,
                 HaulPendulum::HAUL_FULL_DEG, HaulPendulum::BRAKE_HOLD);
     haul_from_rest();

@@ -1,6 +1,11 @@
 // Formatting, argument reading and report writing for the simulation probes.
 #include "dev/probe_text.h"
 
+#include "dev/yard_bot.h"
+#include "sim/tuning.h"
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -58,18 +63,209 @@ std::optional<double> ProbeText::real(std::string_view text)
 
 std::optional<JobRange> ProbeText::jobs(std::string_view text)
 {
-    const std::size_t first_dash = text.find('-');
-    const std::size_t last_dash = text.rfind('-');
-    const std::string_view first_text = text.substr(0, first_dash);
-    const std::string_view last_text =
-        last_dash == std::string_view::npos ? text : text.substr(last_dash + 1U);
-    const std::optional<std::int64_t> first = whole(first_text);
-    const std::optional<std::int64_t> last = whole(last_text);
-    if (!first || !last || *first < 1 || *last < 1)
+    const std::size_t dash = text.find('-');
+    const std::optional<std::int64_t> first = job(text.substr(0, dash));
+    const std::optional<std::int64_t> last =
+        dash == std::string_view::npos ? first : job(text.substr(dash + 1U));
+    if (!first || !last || *first > *last)
     {
         return std::nullopt;
     }
     return JobRange{*first, *last};
+}
+
+std::optional<std::int64_t> ProbeText::job(std::string_view text)
+{
+    const std::optional<std::int64_t> number = whole(text);
+    if (!number || *number < FIRST_JOB || *number > LAST_JOB)
+    {
+        return std::nullopt;
+    }
+    return number;
+}
+
+namespace
+{
+
+// The cable lengths a probe may hang: from the first cable rung's to the last's. The game hangs no other,
+// and the jobs' columns are laid out for the district cables among them.
+double least_cable() { return Tuning::cable_at(0); }
+double most_cable() { return Tuning::cable_at(Tuning::CABLE_MAX_LEVEL); }
+
+template <std::size_t N> std::string listed(const std::array<std::string_view, N>& names, const char* before)
+{
+    std::string out;
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        out += i == 0 ? "" : (i + 1 == N ? " or " : ", ");
+        out += before;
+        out += names[i];
+    }
+    return out;
+}
+
+// What the probe takes, as the end of a refusal.
+std::string takes(std::string_view tool, unsigned keys)
+{
+    std::vector<std::string> parts;
+    if ((keys & ProbeText::CABLE_KEY) != 0U)
+    {
+        parts.emplace_back("cable=METRES|district");
+    }
+    if ((keys & ProbeText::BOTS_KEY) != 0U)
+    {
+        parts.emplace_back("bots=POLICY");
+    }
+    if ((keys & ProbeText::JOBS_KEY) != 0U)
+    {
+        parts.emplace_back("jobs=A-B|A");
+    }
+    if ((keys & ProbeText::TRACE_KEY) != 0U)
+    {
+        parts.emplace_back("trace=JOB[:POLICY]");
+    }
+    if ((keys & ProbeText::PATH_ARG) != 0U)
+    {
+        parts.emplace_back("a file path");
+    }
+    std::string out(tool);
+    if (parts.empty())
+    {
+        return out + " takes no arguments";
+    }
+    if (parts.size() == 1U)
+    {
+        return out + " takes one argument, " + parts[0];
+    }
+    out += " takes ";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        out += i == 0 ? "" : (i + 1 == parts.size() ? " and " : ", ");
+        out += parts[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<double> ProbeText::cable(std::string_view text)
+{
+    const std::optional<double> metres = real(text);
+    if (metres && *metres == 0.0)
+    {
+        return 0.0;
+    }
+    if (!metres || *metres < least_cable() || *metres > most_cable())
+    {
+        return std::nullopt;
+    }
+    return metres;
+}
+
+ProbeArgsRead ProbeText::read_args(std::string_view tool, unsigned keys,
+                                   const std::vector<std::string_view>& args)
+{
+    ProbeArgsRead read;
+    const std::string name(tool);
+    const auto refused = [&](std::string_view arg, const std::string& why)
+    {
+        read.ok = false;
+        read.args = ProbeArgs{};
+        read.refusal =
+            format("%s: cannot read \"%s\": %s.", name.c_str(), std::string(arg).c_str(), why.c_str());
+        return read;
+    };
+    std::string_view traced;
+    for (const std::string_view arg : args)
+    {
+        if (!traced.empty())
+        {
+            return refused(arg,
+                           format("the trace runs as soon as it is read, so \"%s\" must be the last argument",
+                                  std::string(traced).c_str()));
+        }
+        if ((keys & PATH_ARG) != 0U && read.args.path.empty() && !arg.empty())
+        {
+            read.args.path = std::string(arg);
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string_view key = eq == std::string_view::npos ? std::string_view() : arg.substr(0, eq);
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : arg.substr(eq + 1U);
+        if (key == "cable" && (keys & CABLE_KEY) != 0U)
+        {
+            const std::optional<double> metres = value == "district" ? 0.0 : cable(value);
+            if (!metres)
+            {
+                return refused(arg, format("give cable=district, cable=0 for the yard's own, or metres from "
+                                           "%.1f to %.1f, the lengths of the cable rungs",
+                                           least_cable(), most_cable()));
+            }
+            read.args.by_district = value == "district";
+            read.args.cable = *metres;
+        }
+        else if (key == "bots" && (keys & BOTS_KEY) != 0U)
+        {
+            if (std::find(ProbeText::TABLE_POLICIES.begin(), ProbeText::TABLE_POLICIES.end(), value) ==
+                ProbeText::TABLE_POLICIES.end())
+            {
+                return refused(arg, "give " + listed(ProbeText::TABLE_POLICIES, "bots="));
+            }
+            read.args.bots = std::string(value);
+        }
+        else if (key == "jobs" && (keys & JOBS_KEY) != 0U)
+        {
+            const std::optional<JobRange> range = jobs(value);
+            if (!range)
+            {
+                return refused(arg,
+                               format("give jobs=A-B with %lld <= A <= B <= %lld, or one job jobs=A",
+                                      static_cast<long long>(FIRST_JOB), static_cast<long long>(LAST_JOB)));
+            }
+            read.args.jobs = *range;
+        }
+        else if (key == "trace" && (keys & TRACE_KEY) != 0U)
+        {
+            const std::size_t colon = value.find(':');
+            const std::optional<std::int64_t> number = job(value.substr(0, colon));
+            const std::string_view policy =
+                colon == std::string_view::npos ? YardBot::PLANNER : value.substr(colon + 1U);
+            if (!number || std::find(YardBot::ALL.begin(), YardBot::ALL.end(), policy) == YardBot::ALL.end())
+            {
+                return refused(arg,
+                               format("give trace=JOB or trace=JOB:POLICY with a job from %lld to %lld "
+                                      "and POLICY one of %s",
+                                      static_cast<long long>(FIRST_JOB), static_cast<long long>(LAST_JOB),
+                                      listed(YardBot::ALL, "").c_str()));
+            }
+            read.args.trace = *number;
+            read.args.trace_policy = std::string(policy);
+            traced = arg;
+        }
+        else
+        {
+            return refused(arg, takes(tool, keys));
+        }
+    }
+    read.ok = true;
+    return read;
+}
+
+std::vector<std::string_view> ProbeText::args_of(int argc, char** argv)
+{
+    std::vector<std::string_view> out;
+    for (int a = 1; a < argc; ++a)
+    {
+        out.emplace_back(argv[a]);
+    }
+    return out;
+}
+
+int ProbeText::refuse(const ProbeArgsRead& read)
+{
+    std::fprintf(stderr, "%s\n", read.refusal.c_str());
+    return 1;
 }
 
 std::string ProbeText::fall_kind(const Building& b)

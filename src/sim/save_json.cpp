@@ -166,14 +166,52 @@ double value_of(const Scanned& s)
     return value;
 }
 
-// The save text with every number that overflows a double replaced by the largest double of its sign; nothing
-// when no number needs it. Texts inside strings are left alone.
-std::optional<std::string> saturate_overflowing_numbers(std::string_view text)
+// Where the array or object opening at `open` ends (one past its closing bracket), strings skipped; the
+// text's end when it never closes.
+std::size_t end_of_container(std::string_view text, std::size_t open)
+{
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = open; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (in_string)
+        {
+            if (c == '\\')
+            {
+                ++i;
+            }
+            else if (c == '"')
+            {
+                in_string = false;
+            }
+        }
+        else if (c == '"')
+        {
+            in_string = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            ++depth;
+        }
+        else if ((c == ']' || c == '}') && --depth == 0)
+        {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// The save text with every number that overflows a double replaced by the largest double of its sign and
+// every array or object nested deeper than JSON_DEPTH_MAX replaced by null, so each spoils only its own
+// field; nothing when no value needs it. Texts inside strings are left alone.
+std::optional<std::string> mend_save_text(std::string_view text)
 {
     std::string fixed;
     std::size_t copied = 0;
     bool changed = false;
     bool in_string = false;
+    int depth = 0;
     std::size_t i = 0;
     while (i < text.size())
     {
@@ -192,6 +230,22 @@ std::optional<std::string> saturate_overflowing_numbers(std::string_view text)
         if (c == '"')
         {
             in_string = true;
+            ++i;
+            continue;
+        }
+        if ((c == '[' || c == '{') && depth >= SaveJson::JSON_DEPTH_MAX)
+        {
+            const std::size_t end = end_of_container(text, i);
+            fixed.append(text.substr(copied, i - copied));
+            fixed += "null";
+            copied = end;
+            changed = true;
+            i = end;
+            continue;
+        }
+        if (c == '[' || c == '{' || c == ']' || c == '}')
+        {
+            depth += c == '[' || c == '{' ? 1 : (depth > 0 ? -1 : 0);
             ++i;
             continue;
         }
@@ -235,7 +289,7 @@ nlohmann::json SaveJson::parse(std::string_view text)
 {
     try
     {
-        const std::optional<std::string> fixed = saturate_overflowing_numbers(text);
+        const std::optional<std::string> fixed = mend_save_text(text);
         if (fixed)
         {
             return nlohmann::json::parse(*fixed, nullptr, false);

@@ -18,9 +18,13 @@ class SaveJson
     // What a number too large for a double reads as (with its sign): the largest double, out of range for
     // every field, so the field saturates or falls back alone.
     static constexpr double SATURATED_REAL = std::numeric_limits<double>::max();
+    // Arrays and objects nested deeper than this read as null, so each falls back alone and no value read
+    // nests deep enough to run a recursive walk out of stack (the engine's JSON reader takes the same).
+    static constexpr int JSON_DEPTH_MAX = 512;
 
     // Parses one JSON text. A syntax error gives a discarded value (`is_discarded()`); a number that
-    // overflows a double reads as +-SATURATED_REAL instead of spoiling the whole document. Never throws.
+    // overflows a double reads as +-SATURATED_REAL and a value nested too deep as null, instead of spoiling
+    // the whole document. Never throws.
     static nlohmann::json parse(std::string_view text);
     // Compact JSON text of a value (no indentation). Never throws: bad UTF-8 in a text is replaced.
     static std::string dump(const nlohmann::json& value);

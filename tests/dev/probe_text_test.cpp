@@ -5,13 +5,15 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace razebrook
 {
 namespace
 {
 
-TEST(ProbeText, JobsTakesTheFirstAndLastPartAroundTheDash)
+TEST(ProbeText, JobsTakeOneJobOrAnUpwardRangeWithinTheCareer)
 {
     struct Case
     {
@@ -19,14 +21,139 @@ TEST(ProbeText, JobsTakesTheFirstAndLastPartAroundTheDash)
         std::optional<JobRange> want;
     };
     const Case CASES[] = {
-        {"3-5", JobRange{3, 5}}, {"7", JobRange{7, 7}}, {"1-35", JobRange{1, 35}}, {"2-3-9", JobRange{2, 9}},
-        {"", std::nullopt},      {"x", std::nullopt},   {"3-", std::nullopt},      {"-5", std::nullopt},
-        {"0-3", std::nullopt},   {"4-a", std::nullopt}, {"1.5", std::nullopt},     {" 3", std::nullopt},
+        {"3-5", JobRange{3, 5}},
+        {"7", JobRange{7, 7}},
+        {"1-35", JobRange{1, 35}},
+        {"4-4", JobRange{4, 4}},
+        {"100000", JobRange{100000, 100000}},
+        {"99999-100000", JobRange{99999, 100000}},
+        {"", std::nullopt},
+        {"x", std::nullopt},
+        {"3-", std::nullopt},
+        {"-5", std::nullopt},
+        {"-", std::nullopt},
+        {"0-3", std::nullopt},
+        {"0", std::nullopt},
+        {"3-0", std::nullopt},
+        {"4-a", std::nullopt},
+        {"1.5", std::nullopt},
+        {" 3", std::nullopt},
+        {"5-3", std::nullopt},
+        {"2-3-9", std::nullopt},
+        {"1-abc-3", std::nullopt},
+        {"3--5", std::nullopt},
+        {"100001", std::nullopt},
+        {"1-100001", std::nullopt},
+        {"2147483649", std::nullopt},
+        {"1-99999999999999999999", std::nullopt},
     };
     for (const Case& c : CASES)
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ProbeText::jobs(c.text), c.want);
+    }
+}
+
+TEST(ProbeText, CableIsZeroOrALengthBetweenTheFirstAndLastRungs)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<double> want;
+    };
+    const Case CASES[] = {
+        {"0", 0.0},
+        {"4.0", 4.0},
+        {"4.4", 4.4},
+        {"5.1", 5.1},
+        {"4.75", 4.75},
+        {"3.99", std::nullopt},
+        {"5.11", std::nullopt},
+        {"-2", std::nullopt},
+        {"1e308", std::nullopt},
+        {"1e400", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"", std::nullopt},
+        {"long", std::nullopt},
+    };
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ProbeText::cable(c.text), c.want);
+    }
+}
+
+TEST(ProbeText, ReadArgsTakesOnlyTheProbesOwnKeysAndNamesTheOneItCannotRead)
+{
+    constexpr unsigned JOBS_PROBE =
+        ProbeText::CABLE_KEY | ProbeText::BOTS_KEY | ProbeText::JOBS_KEY | ProbeText::TRACE_KEY;
+    struct Case
+    {
+        const char* name;
+        unsigned keys;
+        std::vector<std::string_view> args;
+        std::optional<ProbeArgs> want; // empty: refused, naming the argument in refused
+        const char* refused;
+    };
+    ProbeArgs planner;
+    planner.by_district = true;
+    planner.bots = "operator";
+    ProbeArgs metres;
+    metres.cable = 4.4;
+    metres.jobs = {2, 3};
+    ProbeArgs trace;
+    trace.by_district = true;
+    trace.trace = 1;
+    trace.trace_policy = "operator";
+    ProbeArgs trace_pumper;
+    trace_pumper.trace = 3;
+    trace_pumper.trace_policy = "pumper";
+    ProbeArgs hand;
+    hand.jobs = {3, 5};
+    ProbeArgs path;
+    path.path = "out/clip.md";
+    const Case CASES[] = {
+        {"planner table", JOBS_PROBE, {"cable=district", "bots=operator", "jobs=1-35"}, planner, ""},
+        {"metres", JOBS_PROBE, {"cable=district", "cable=4.4", "jobs=2-3"}, metres, ""},
+        {"trace", JOBS_PROBE, {"cable=district", "trace=1"}, trace, ""},
+        {"trace policy", JOBS_PROBE, {"trace=3:pumper"}, trace_pumper, ""},
+        {"nothing", JOBS_PROBE, {}, ProbeArgs{}, ""},
+        {"hand", ProbeText::JOBS_KEY, {"jobs=3-5"}, hand, ""},
+        {"no keys", ProbeText::NO_KEYS, {}, ProbeArgs{}, ""},
+        {"path", ProbeText::PATH_ARG, {"out/clip.md"}, path, ""},
+        {"unknown key", JOBS_PROBE, {"colour=red"}, std::nullopt, "colour=red"},
+        {"key without value", JOBS_PROBE, {"jobs"}, std::nullopt, "jobs"},
+        {"backwards", JOBS_PROBE, {"jobs=5-3"}, std::nullopt, "jobs=5-3"},
+        {"junk part", JOBS_PROBE, {"jobs=1-abc-3"}, std::nullopt, "jobs=1-abc-3"},
+        {"past the career", JOBS_PROBE, {"jobs=2147483649"}, std::nullopt, "jobs=2147483649"},
+        {"unknown bots", JOBS_PROBE, {"bots=nosuch"}, std::nullopt, "bots=nosuch"},
+        {"empty bots", JOBS_PROBE, {"bots=", "jobs=1"}, std::nullopt, "bots="},
+        {"unknown trace policy", JOBS_PROBE, {"trace=1:nosuchpolicy"}, std::nullopt, "trace=1:nosuchpolicy"},
+        {"empty trace policy", JOBS_PROBE, {"trace=1:"}, std::nullopt, "trace=1:"},
+        {"trace past the career", JOBS_PROBE, {"trace=2147483649"}, std::nullopt, "trace=2147483649"},
+        {"after the trace", JOBS_PROBE, {"trace=1", "colour=red"}, std::nullopt, "colour=red"},
+        {"cable after the trace", JOBS_PROBE, {"trace=1", "cable=4.4"}, std::nullopt, "cable=4.4"},
+        {"huge cable", JOBS_PROBE, {"cable=1e308"}, std::nullopt, "cable=1e308"},
+        {"short cable", JOBS_PROBE, {"cable=1"}, std::nullopt, "cable=1"},
+        {"cable on the hand", ProbeText::JOBS_KEY, {"cable=4.4"}, std::nullopt, "cable=4.4"},
+        {"argument to none", ProbeText::NO_KEYS, {"jobs=1"}, std::nullopt, "jobs=1"},
+        {"second path", ProbeText::PATH_ARG, {"a.md", "b.md"}, std::nullopt, "b.md"},
+        {"empty path", ProbeText::PATH_ARG, {""}, std::nullopt, "\"\""},
+    };
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.name);
+        const ProbeArgsRead read = ProbeText::read_args("probe_x", c.keys, c.args);
+        EXPECT_EQ(read.ok, c.want.has_value());
+        if (c.want)
+        {
+            EXPECT_EQ(read.args, *c.want);
+            EXPECT_EQ(read.refusal, "");
+            continue;
+        }
+        EXPECT_EQ(read.refusal.rfind("probe_x: ", 0), 0U) << read.refusal;
+        EXPECT_NE(read.refusal.find(c.refused), std::string::npos) << read.refusal;
     }
 }
 

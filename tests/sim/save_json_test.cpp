@@ -70,6 +70,54 @@ TEST(SaveJson, BrokenTextIsDiscardedWithoutThrowing)
     EXPECT_EQ(SaveJson::number_real(SaveJson::parse("-1e400")), -BIG);
 }
 
+TEST(SaveJson, NestingPastTheLimitReadsAsNullAndSparesTheRest)
+{
+    const int limit = SaveJson::JSON_DEPTH_MAX;
+    auto arrays = [](int depth)
+    {
+        return std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
+    // How deep the value under "a" goes before it ends in something that is no array.
+    auto depth_of = [](const json& value)
+    {
+        int depth = 0;
+        const json* at = &value;
+        while (at->is_array() && !at->empty())
+        {
+            at = &(*at)[0];
+            ++depth;
+        }
+        return std::pair<int, bool>{depth, at->is_null()};
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int depth;    // arrays under "a"
+        bool cut_off; // ends in the null that replaced what was too deep
+    };
+    const Case cases[] = {
+        {"100,000 deep", R"({"a": )" + arrays(100000) + R"(, "b": 2})", limit - 1, true},
+        {"one past the limit", R"({"a": )" + arrays(limit) + R"(, "b": 2})", limit - 1, true},
+        {"at the limit", R"({"a": )" + arrays(limit - 1) + R"(, "b": 2})", limit - 2, false},
+        {"brackets in a string", R"({"a": [")" + std::string(100000, '[') + R"("], "b": 2})", 1, false},
+        {"a big number past the cut",
+         R"({"a": )" + std::string(600, '[') + "1e400" + std::string(600, ']') + R"(, "b": 2})", limit - 1,
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const json d = SaveJson::parse(c.text);
+        ASSERT_TRUE(d.is_object());
+        EXPECT_EQ(SaveJson::number_whole(d["b"]), 2);
+        EXPECT_EQ(depth_of(d["a"]), (std::pair<int, bool>{c.depth, c.cut_off}));
+    }
+    EXPECT_TRUE(SaveJson::parse(std::string(100000, '[')).is_discarded());
+    EXPECT_TRUE(SaveJson::parse(arrays(100000)).is_array());
+}
+
 TEST(SaveJson, SaturatingConversionToAWholeNumber)
 {
     struct Case

@@ -25,9 +25,16 @@ struct ToolRun
     std::string out;
 };
 
-// Runs a tool of this build in folder dir with its standard error dropped.
+enum class Stream
+{
+    OUT,
+    ERR
+};
+
+// Runs a tool of this build in folder dir and reads its standard output (its errors dropped) or its
+// standard error (its output dropped).
 ToolRun run(const std::string& tool, const std::string& args,
-            const fs::path& dir = fs::path(RAZEBROOK_BUILD_DIR))
+            const fs::path& dir = fs::path(RAZEBROOK_BUILD_DIR), Stream read = Stream::OUT)
 {
     std::string command = "cd '";
     command += dir.string();
@@ -37,7 +44,7 @@ ToolRun run(const std::string& tool, const std::string& args,
     command += tool;
     command += "' ";
     command += args;
-    command += " 2>/dev/null";
+    command += read == Stream::OUT ? " 2>/dev/null" : " 2>&1 >/dev/null";
     ToolRun r;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -124,9 +131,9 @@ TEST(ProbeJobs, ArgumentsChooseThePolicyAndRefuseWhatDoesNotParse)
         std::size_t lines;
     };
     const Case CASES[] = {
-        {"bots=nobody", 0, 0}, {"bots=pumper jobs=7", 0, 4}, {"jobs=abc", 1, 0},
+        {"bots=nobody", 1, 0}, {"bots=pumper jobs=7", 0, 4}, {"jobs=abc", 1, 0},
         {"jobs=3-", 1, 0},     {"cable=long", 1, 0},         {"cable=-2", 1, 0},
-        {"trace=x", 1, 0},     {"colour=red", 1, 0},         {"bots= jobs=1", 0, 0},
+        {"trace=x", 1, 0},     {"colour=red", 1, 0},         {"bots= jobs=1", 1, 0},
         {"jobs=0", 1, 0},
     };
     for (const Case& c : CASES)
@@ -155,8 +162,63 @@ TEST(ProbeJobs, TraceListsTheColumnsThenTheBlowsAndTheFall)
     EXPECT_NE(a.out.find(" let go: slew "), std::string::npos);
     EXPECT_NE(a.out.find(" BROKE, lean "), std::string::npos);
     EXPECT_NE(a.out.find("fell: pancake in_lot=true neighbours= buried=false"), std::string::npos);
-    // The trace runs when its argument is met and exits: later arguments are never read.
-    EXPECT_EQ(run("probe_jobs", "trace=1 colour=red").code, 0);
+    // The trace runs as soon as its argument is read, so nothing may follow it.
+    EXPECT_EQ(run("probe_jobs", "trace=1 colour=red").code, 1);
+}
+
+// Every probe, given an argument it cannot read, prints nothing, writes nothing, and says on its standard
+// error which argument it was.
+TEST(Probes, RefuseWhatTheyCannotReadWithExitOneAndTheArgumentNamed)
+{
+    struct Case
+    {
+        const char* tool;
+        const char* args;
+        const char* named; // the argument the message quotes
+    };
+    const Case CASES[] = {
+        {"probe_jobs", "jobs=2147483649", "jobs=2147483649"},
+        {"probe_jobs", "jobs=5-3", "jobs=5-3"},
+        {"probe_jobs", "jobs=1-abc-3", "jobs=1-abc-3"},
+        {"probe_jobs", "jobs=1-2-3", "jobs=1-2-3"},
+        {"probe_jobs", "jobs=", "jobs="},
+        {"probe_jobs", "jobs=0-4", "jobs=0-4"},
+        {"probe_jobs", "jobs=-4", "jobs=-4"},
+        {"probe_jobs", "jobs=1-99999999999999999999", "jobs=1-99999999999999999999"},
+        {"probe_jobs", "bots=nosuch", "bots=nosuch"},
+        {"probe_jobs", "trace=1:nosuchpolicy", "trace=1:nosuchpolicy"},
+        {"probe_jobs", "trace=2147483649", "trace=2147483649"},
+        {"probe_jobs", "cable=1e308", "cable=1e308"},
+        {"probe_jobs", "cable=nan", "cable=nan"},
+        {"probe_jobs", "cable=0.5", "cable=0.5"},
+        {"probe_jobs", "trace=1 colour=red", "colour=red"},
+        {"probe_jobs", "colour=red", "colour=red"},
+        {"probe_hand", "jobs=5-3", "jobs=5-3"},
+        {"probe_hand", "jobs=2147483649", "jobs=2147483649"},
+        {"probe_hand", "bots=pumper", "bots=pumper"},
+        {"probe_building", "jobs=1", "jobs=1"},
+        {"probe_cascade", "x", "x"},
+        {"probe_oneside", "jobs=2", "jobs=2"},
+        {"probe_swing", "--fast", "--fast"},
+        {"probe_falls", "clip.md extra", "extra"},
+        {"probe_falls", "''", ""},
+    };
+    const fs::path dir = fs::path(RAZEBROOK_BUILD_DIR) / "probes_refuse";
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.args);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const ToolRun out = run(c.tool, c.args, dir);
+        EXPECT_EQ(out.code, 1);
+        EXPECT_EQ(out.out, "");
+        EXPECT_FALSE(fs::exists(dir / "build")) << "a refused run writes no report";
+        const ToolRun err = run(c.tool, c.args, dir, Stream::ERR);
+        EXPECT_EQ(err.code, 1);
+        EXPECT_EQ(err.out.rfind(std::string(c.tool) + ": ", 0), 0U) << err.out;
+        EXPECT_NE(err.out.find(std::string("\"") + c.named + "\""), std::string::npos) << err.out;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(ProbeHand, PrintsAHeaderAndOneRowPerJob)

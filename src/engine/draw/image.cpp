@@ -1,6 +1,8 @@
 // Image pixels, resampling and the PNG, JPEG, HDR and EXR codecs (stb and tinyexr).
 #include "engine/draw/image.h"
 
+#include "engine/platform/atomic_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,34 +26,14 @@ std::uint8_t to_byte(float v)
     return static_cast<std::uint8_t>(std::lround(c * 255.0F));
 }
 
-// Writes `bytes` whole beside `path` and renames it over; false leaves an older file as it was.
+// Writes `bytes` whole through a temp file of its own (flushed, synced, renamed over); false leaves an older
+// file as it was.
 bool write_whole(const std::string& path, const std::uint8_t* bytes, std::size_t size)
 {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-        {
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec)
-    {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    AtomicFile file;
+    return file.open(path) == FileStatus::OK &&
+           file.write(std::string_view(reinterpret_cast<const char*>(bytes), size)) &&
+           file.commit() == FileStatus::OK;
 }
 
 void append_bytes(void* context, void* data, int size)

@@ -99,7 +99,8 @@ template <std::size_t N> void put_block(int fd, const char* label, const Buffer<
 // Async-signal-safe: open, write, close and backtrace (preloaded at install) only.
 void write_side(int signal, const char* reason, std::size_t reason_len)
 {
-    const int fd = ::open(g_side_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Never through a link planted at the side file's name.
+    const int fd = ::open(g_side_path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
     {
         return;
@@ -418,8 +419,17 @@ std::optional<CrashRecord> CrashHandler::collect(const std::filesystem::path& si
                                                  bool symbolise_frames)
 {
     std::error_code ec;
-    if (!std::filesystem::exists(side_file, ec))
+    const std::filesystem::file_status kind = std::filesystem::status(side_file, ec);
+    if (!std::filesystem::exists(kind))
     {
+        return std::nullopt;
+    }
+    // A pipe or device in its place would block or never end; it was never ours, so it goes.
+    if (!std::filesystem::is_regular_file(kind))
+    {
+        std::filesystem::remove(side_file, ec);
+        Log::error("Something other than a file stood where the crash side file goes; it was removed: " +
+                   side_file.string());
         return std::nullopt;
     }
     std::ifstream in(side_file, std::ios::binary);
@@ -444,7 +454,8 @@ std::optional<CrashRecord> CrashHandler::collect(const std::filesystem::path& si
             table.push_back(m);
         }
     }
-    while (ok && in >> word && word == "frame")
+    // The handler writes at most MAX_FRAMES; anything past that is damage and is not read.
+    while (ok && record.frames.size() < MAX_FRAMES && in >> word && word == "frame")
     {
         CrashFrame f;
         in >> std::hex >> f.address >> std::dec;

@@ -44,6 +44,7 @@ class CrashHandler
     static constexpr std::size_t HEADER_BYTES = 2048;
     static constexpr std::size_t CONTEXT_BYTES = 2048;
     static constexpr std::size_t MODULE_BYTES = 32768;
+    // Frames the handler writes, and the most the next start reads back from a side file.
     static constexpr std::size_t MAX_FRAMES = 64;
     static constexpr int EXIT_CODE_BASE = 128; // the process exits with 128 + the signal's number
 
@@ -65,7 +66,8 @@ class CrashHandler
     // `skip` more frames; symbolised when asked (functions and source lines need a debug build's data).
     [[nodiscard]] static std::vector<CrashFrame> current_stack(int skip, bool symbolise);
 
-    // Reads and deletes a side file left by a crashed run; nullopt when there is none or it is unreadable.
+    // Reads and deletes a side file left by a crashed run, keeping its first MAX_FRAMES frames; nullopt when
+    // there is none, it is unreadable or it is no regular file.
     // With `symbolise`, each frame gets its function and source line from the module's debug data.
     [[nodiscard]] static std::optional<CrashRecord> collect(const std::filesystem::path& side_file,
                                                             bool symbolise);

@@ -4,9 +4,14 @@
 #include "engine/platform/log.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace razebrook
 {
@@ -29,8 +34,46 @@ const char* file_status_name(FileStatus status)
         return "malformed";
     case FileStatus::WRONG_KIND:
         return "wrong kind";
+    case FileStatus::NOT_A_FILE:
+        return "not a file";
+    case FileStatus::TOO_LARGE:
+        return "too large";
+    case FileStatus::NAME_TOO_LONG:
+        return "name too long";
+    case FileStatus::UNSYNCED:
+        return "unsynced";
     }
     return "unknown";
+}
+
+const char* file_status_message(FileStatus status)
+{
+    switch (status)
+    {
+    case FileStatus::OK:
+        return "The file was read or written.";
+    case FileStatus::MISSING:
+        return "There is nothing at that path.";
+    case FileStatus::UNREADABLE:
+        return "The file is there but could not be read.";
+    case FileStatus::UNWRITABLE:
+        return "The file could not be written; its old content, if any, is intact.";
+    case FileStatus::BAD_PATH:
+        return "The path leaves its folder, names no known place, holds a NUL or names a whole root folder.";
+    case FileStatus::MALFORMED:
+        return "The text is not JSON, or it nests deeper than the reader takes.";
+    case FileStatus::WRONG_KIND:
+        return "The JSON is not the kind of value asked for.";
+    case FileStatus::NOT_A_FILE:
+        return "A folder, device, pipe or socket stands where a regular file should be.";
+    case FileStatus::TOO_LARGE:
+        return "The file is larger than the reader takes; nothing was read.";
+    case FileStatus::NAME_TOO_LONG:
+        return "The file's name is too long for the file system; its old content, if any, is intact.";
+    case FileStatus::UNSYNCED:
+        return "The file was written, but its folder could not be synced: a power cut may undo the write.";
+    }
+    return "Unknown file status.";
 }
 
 namespace
@@ -155,7 +198,8 @@ std::optional<std::string> Files::normalize(std::string_view relative)
 
 std::optional<fs::path> Files::resolve(std::string_view path)
 {
-    if (path.empty())
+    // A NUL would cut the host path short; a colon in the first name is a scheme spelled wrong.
+    if (path.empty() || path.find('\0') != std::string_view::npos)
     {
         return std::nullopt;
     }
@@ -171,9 +215,10 @@ std::optional<fs::path> Files::resolve(std::string_view path)
         root = user_dir();
         rest.remove_prefix(USER_SCHEME.size());
     }
-    else if (path.find("://") != std::string_view::npos)
+    else if (path.find("://") != std::string_view::npos ||
+             path.substr(0, path.find('/')).find(':') != std::string_view::npos)
     {
-        return std::nullopt; // a scheme we do not know
+        return std::nullopt; // a scheme we do not know, or one of ours spelled wrong
     }
     else if (path.front() == '/')
     {
@@ -205,34 +250,85 @@ bool Files::is_dir(std::string_view path)
     return host && fs::is_directory(*host, ec);
 }
 
-TextRead Files::read_text(std::string_view path)
+TextRead Files::read_text(std::string_view path, std::size_t max_bytes)
 {
     const auto host = resolve(path);
     if (!host)
     {
         return TextRead{FileStatus::BAD_PATH, {}};
     }
-    std::error_code ec;
-    if (!fs::exists(*host, ec))
+    // Looked at before opening, so a pipe is never waited on and a device never touched.
+    struct stat named = {};
+    if (::stat(host->c_str(), &named) != 0)
     {
-        return TextRead{FileStatus::MISSING, {}};
+        return TextRead{errno == ENOENT || errno == ENOTDIR ? FileStatus::MISSING : FileStatus::UNREADABLE,
+                        {}};
     }
-    if (fs::is_directory(*host, ec))
+    if (!S_ISREG(named.st_mode))
     {
-        return TextRead{FileStatus::UNREADABLE, {}};
+        return TextRead{FileStatus::NOT_A_FILE, {}};
     }
-    std::ifstream in(*host, std::ios::binary);
-    if (!in)
+    const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
     {
-        return TextRead{FileStatus::UNREADABLE, {}};
+        return TextRead{errno == ENOENT ? FileStatus::MISSING : FileStatus::UNREADABLE, {}};
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
+    TextRead read{FileStatus::OK, {}};
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0)
     {
-        return TextRead{FileStatus::UNREADABLE, {}};
+        read.status = FileStatus::UNREADABLE;
     }
-    return TextRead{FileStatus::OK, buffer.str()};
+    else if (!S_ISREG(opened.st_mode)) // swapped between the look and the open
+    {
+        read.status = FileStatus::NOT_A_FILE;
+    }
+    else if (opened.st_size < 0 || static_cast<std::uintmax_t>(opened.st_size) > max_bytes)
+    {
+        read.status = FileStatus::TOO_LARGE;
+    }
+    else
+    {
+        try
+        {
+            read.text.reserve(static_cast<std::size_t>(opened.st_size));
+            std::array<char, 65536> chunk{};
+            for (;;)
+            {
+                const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+                if (n < 0 && errno == EINTR)
+                {
+                    continue;
+                }
+                if (n < 0)
+                {
+                    read.status = FileStatus::UNREADABLE;
+                    break;
+                }
+                if (n == 0)
+                {
+                    break;
+                }
+                // The file may grow while it is read: the cap holds for what is read, not what was seen.
+                if (static_cast<std::size_t>(n) > max_bytes - read.text.size())
+                {
+                    read.status = FileStatus::TOO_LARGE;
+                    break;
+                }
+                read.text.append(chunk.data(), static_cast<std::size_t>(n));
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            read.status = FileStatus::TOO_LARGE;
+        }
+    }
+    ::close(fd);
+    if (!read.ok())
+    {
+        read.text = std::string();
+    }
+    return read;
 }
 
 FileStatus Files::write_text(std::string_view path, std::string_view text)
@@ -248,9 +344,9 @@ FileStatus Files::write_with(std::string_view path, const std::function<bool(Ato
         return FileStatus::BAD_PATH;
     }
     AtomicFile file;
-    if (file.open(*host) != FileStatus::OK)
+    if (const FileStatus opened = file.open(*host); opened != FileStatus::OK)
     {
-        return FileStatus::UNWRITABLE;
+        return opened;
     }
     if (!fill(file))
     {
@@ -287,6 +383,36 @@ FileStatus Files::remove(std::string_view path)
     return fs::remove(*host, ec) && !ec ? FileStatus::OK : FileStatus::UNWRITABLE;
 }
 
+namespace
+{
+// The names of a path made canonical as far as it exists, leaving out empty and "." names, so that "a/",
+// "a/." and a link to a spell the same folder.
+std::vector<fs::path> canonical_names(const fs::path& path)
+{
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    if (ec)
+    {
+        canonical = path.lexically_normal();
+    }
+    std::vector<fs::path> names;
+    for (const fs::path& name : canonical.lexically_normal())
+    {
+        if (!name.empty() && name != ".")
+        {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// True when `folder` is `root` or holds it.
+bool holds(const std::vector<fs::path>& folder, const std::vector<fs::path>& root)
+{
+    return folder.size() <= root.size() && std::equal(folder.begin(), folder.end(), root.begin());
+}
+} // namespace
+
 FileStatus Files::remove_tree(std::string_view path)
 {
     const auto host = resolve(path);
@@ -294,9 +420,13 @@ FileStatus Files::remove_tree(std::string_view path)
     {
         return FileStatus::BAD_PATH;
     }
-    if (*host == project_root() || *host == user_dir() || host->parent_path() == *host)
+    const std::vector<fs::path> target = canonical_names(*host);
+    if (target.size() <= 1 || holds(target, canonical_names(project_root())) ||
+        holds(target, canonical_names(user_dir())))
     {
-        Log::error("remove_tree refuses to delete a whole root folder: " + host->string());
+        Log::error("remove_tree refused to delete a root folder or a folder holding one, so nothing was "
+                   "deleted: " +
+                   host->string());
         return FileStatus::BAD_PATH;
     }
     std::error_code ec;

@@ -1,11 +1,13 @@
 // Paths and whole-file operations. "project://" names the project folder (settable root), "user://" the
 // per-user data folder; a plain relative path is inside the project folder, an absolute path is the host's.
-// Scheme paths are normalised and refused when they climb out of their folder.
+// Scheme paths are normalised and refused when they climb out of their folder; a path holding a NUL or a
+// scheme spelled wrong ("user:/x", "usr://x") is refused too.
 #pragma once
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/file_status.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,6 +32,8 @@ class Files
     static constexpr std::string_view PROJECT_SCHEME = "project://";
     static constexpr std::string_view USER_SCHEME = "user://";
     static constexpr std::string_view APP_FOLDER = "razebrook";
+    // What read_text takes unless told otherwise: far above any save or asset text, far below memory.
+    static constexpr std::size_t READ_CAP_DEFAULT_BYTES = std::size_t{64} << 20U;
 
     // The project folder (default: the working directory at first use).
     static void set_project_root(const std::filesystem::path& root);
@@ -42,13 +46,18 @@ class Files
 
     // "a/./b/../c" to "a/c"; nullopt when ".." climbs above the start.
     [[nodiscard]] static std::optional<std::string> normalize(std::string_view relative);
-    // The host path of a path; nullopt for an escape or an empty path.
+    // The host path of a path; nullopt for an escape, an empty path, a NUL or a malformed scheme.
     [[nodiscard]] static std::optional<std::filesystem::path> resolve(std::string_view path);
 
     [[nodiscard]] static bool exists(std::string_view path);
     [[nodiscard]] static bool is_dir(std::string_view path);
-    [[nodiscard]] static TextRead read_text(std::string_view path);
-    // Writes the whole file atomically (temp file in the same folder, flush, fsync, rename).
+    // A regular file's whole text: NOT_A_FILE for a folder, pipe or device (never opened, so never waited
+    // on), TOO_LARGE above `max_bytes`.
+    [[nodiscard]] static TextRead read_text(std::string_view path,
+                                            std::size_t max_bytes = READ_CAP_DEFAULT_BYTES);
+    // Writes the whole file atomically (a temp file of its own in the same folder, flush, fsync, rename,
+    // folder fsync), keeping the old file's permissions; a link at the path is replaced, never written
+    // through.
     static FileStatus write_text(std::string_view path, std::string_view text);
     // The same, with the bytes written by `fill`; when it returns false the old file stays as it was.
     static FileStatus write_with(std::string_view path, const std::function<bool(AtomicFile&)>& fill);
@@ -56,7 +65,8 @@ class Files
     static FileStatus make_dirs(std::string_view path);
     // Deletes a file or an empty folder; MISSING when nothing was there.
     static FileStatus remove(std::string_view path);
-    // Deletes a folder with everything in it.
+    // Deletes a folder with everything in it. BAD_PATH for the project folder, the user folder, the file
+    // system's root and every folder holding one of them, however spelled (trailing '/', "/.", "..", links).
     static FileStatus remove_tree(std::string_view path);
     // Names in a folder, sorted; folders end with '/'.
     [[nodiscard]] static std::vector<std::string> list_dir(std::string_view path);

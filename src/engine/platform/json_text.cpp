@@ -1,10 +1,9 @@
 // Status-returning JSON reads and an ordered, shortest-number JSON writer.
 #include "engine/platform/json_text.h"
 
-#include "engine/platform/files.h"
-
 #include <charconv>
 #include <cmath>
+#include <new>
 
 namespace razebrook
 {
@@ -26,6 +25,39 @@ bool kind_fits(const nlohmann::ordered_json& value, JsonKind kind)
     }
     return false;
 }
+
+// A first pass through the parser's own tokenizer that builds nothing and stops at the first array or object
+// nested deeper than the limit, so a hostile text is never built into a value.
+class DepthCheck final : public nlohmann::json_sax<nlohmann::ordered_json>
+{
+  public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
+
+  private:
+    int _depth = 0;
+
+    bool enter() { return ++_depth <= JsonText::JSON_DEPTH_MAX; }
+    bool leave()
+    {
+        --_depth;
+        return true;
+    }
+};
 
 std::string quoted(const std::string& text)
 {
@@ -120,7 +152,20 @@ template <typename Json> void write_value(const Json& value, int indent, int dep
 
 JsonRead JsonText::parse(std::string_view text, JsonKind kind)
 {
-    nlohmann::ordered_json value = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    nlohmann::ordered_json value;
+    try
+    {
+        DepthCheck check;
+        if (!nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &check))
+        {
+            return JsonRead{FileStatus::MALFORMED, nullptr};
+        }
+        value = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return JsonRead{FileStatus::TOO_LARGE, nullptr};
+    }
     if (value.is_discarded())
     {
         return JsonRead{FileStatus::MALFORMED, nullptr};
@@ -132,9 +177,9 @@ JsonRead JsonText::parse(std::string_view text, JsonKind kind)
     return JsonRead{FileStatus::OK, std::move(value)};
 }
 
-JsonRead JsonText::read(std::string_view path, JsonKind kind)
+JsonRead JsonText::read(std::string_view path, JsonKind kind, std::size_t max_bytes)
 {
-    TextRead text = Files::read_text(path);
+    TextRead text = Files::read_text(path, max_bytes);
     if (!text.ok())
     {
         return JsonRead{text.status, nullptr};

@@ -1,4 +1,4 @@
-// Current-camera bookkeeping and the perspective projection.
+// Current-camera bookkeeping, the viewport's side of it included, and the perspective projection.
 #include "engine/scene_3d/camera_3d.h"
 
 #include "engine/tree/viewport.h"
@@ -44,5 +44,36 @@ glm::mat4 Camera3D::projection(float aspect) const
     }
     return glm::perspective(fovy, safe_aspect, _near, _far);
 }
+
+// [SECTION] The viewport's current camera
+
+Camera3D* Viewport::current_camera() const
+{
+    Camera3D* cam = _camera.get();
+    if (cam != nullptr && cam->is_inside_tree() == is_inside_tree() && owns(cam))
+    {
+        return cam;
+    }
+    // The current camera left: the first camera of this world takes over.
+    Camera3D* found = nullptr;
+    const_cast<Viewport*>(this)->walk(
+        [&](Node& n)
+        {
+            if (&n != this && n.is_viewport())
+            {
+                return true;
+            }
+            if (auto* c = dynamic_cast<Camera3D*>(&n); c != nullptr && owns(c))
+            {
+                found = c;
+                return false;
+            }
+            return true;
+        });
+    _camera = NodeHandle<Camera3D>(found);
+    return found;
+}
+
+void Viewport::set_current_camera(Camera3D* camera) { _camera = NodeHandle<Camera3D>(camera); }
 
 } // namespace razebrook

@@ -1,6 +1,9 @@
 // A viewport: a node that holds a world of its own, with a size in pixels, its current camera, UI content
 // scaling, a screen DPI, its own input queue and pipeline, render settings and counters. The window is the
 // tree's root viewport; a viewport node of any size can hold a whole main scene.
+// The tree needs neither cameras nor controls, so the members that do are defined beside them: the current
+// camera in scene_3d/camera_3d.cpp, the canvas layers and the controls' input stage in
+// ui/viewport_controls.cpp.
 #pragma once
 
 #include "engine/input/input_event.h"
@@ -78,6 +81,11 @@ class Viewport : public Node
     // The control under the mouse at its last motion, or nullptr.
     [[nodiscard]] Control* hovered_control() const;
 
+    // The controls' part of the pipeline: laying them out before anything is hit-tested, and their stage
+    // between the raw hooks and unhandled input. Every control turns it on as it is made; until then input
+    // goes from the raw hooks straight to unhandled input.
+    static void enable_control_stage();
+
     // --- rendering seam --------------------------------------------------------------------------------
     [[nodiscard]] RenderSettings& render_settings() { return _render_settings; }
     [[nodiscard]] const RenderSettings& render_settings() const { return _render_settings; }
@@ -88,6 +96,13 @@ class Viewport : public Node
     [[nodiscard]] bool is_viewport() const override { return true; }
 
   private:
+    struct ControlStage
+    {
+        void (*layout)(Viewport&);
+        void (*handle)(Viewport&, InputEvent&);
+    };
+    static inline ControlStage _control_stage{};
+
     void run_stages(InputEvent& event);
     void gui_stage(InputEvent& event);
     Control* deliver(Control* target, InputEvent& event, bool use_filter);

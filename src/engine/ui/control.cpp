@@ -12,6 +12,12 @@
 namespace razebrook
 {
 
+Control::Control(std::string name) : CanvasItem(std::move(name))
+{
+    // Viewports route input to controls only once there are any.
+    Viewport::enable_control_stage();
+}
+
 // [SECTION] Rectangle, anchors and offsets
 
 namespace

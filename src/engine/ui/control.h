@@ -67,8 +67,8 @@ class Control : public CanvasItem
     static constexpr unsigned SIZE_SHRINK_CENTER = 4U;
     static constexpr unsigned SIZE_SHRINK_END = 8U;
 
-    Control() : CanvasItem("Control") {}
-    explicit Control(std::string name) : CanvasItem(std::move(name)) {}
+    Control() : Control("Control") {}
+    explicit Control(std::string name);
 
     // --- rectangle ------------------------------------------------------------------------------------
     // Setting the position or size moves the offsets so that the anchored rectangle is the one asked for.

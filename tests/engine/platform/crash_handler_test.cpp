@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +133,40 @@ TEST(CrashHandler, ADamagedSideFileIsDroppedWithoutARecord)
         EXPECT_FALSE(CrashHandler::collect(side, false).has_value());
         EXPECT_FALSE(fs::exists(side));
     }
+}
+
+TEST(CrashHandler, AnOversizedOrStrangeSideFileIsReadWithinBounds)
+{
+    const fs::path side = side_path();
+    {
+        std::ofstream out(side, std::ios::binary);
+        out << "razebrook-crash 1\nsignal 11\nreason 7\nSIGSEGV\nheader 0\n\ncontext 0\n\nmodules 0\n\n";
+        for (int i = 0; i < 200000; ++i)
+        {
+            out << "frame " << std::hex << (0x1000 + i) << "\n";
+        }
+        out << "end\n";
+    }
+    const std::optional<CrashRecord> record = CrashHandler::collect(side, false);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->reason, "SIGSEGV");
+    ASSERT_EQ(record->frames.size(), CrashHandler::MAX_FRAMES);
+    EXPECT_EQ(record->frames.front().address, 0x1000U);
+    EXPECT_FALSE(fs::exists(side));
+
+    // A pipe where the side file goes must not hold up the start: it is dropped, unread.
+    ASSERT_EQ(::mkfifo(side.c_str(), 0600), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::alarm(10);
+        ::_exit(CrashHandler::collect(side, false).has_value() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "collect blocked on a pipe or crashed";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(side)));
+    fs::remove(side);
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 // Path schemes and the escape guard, whole-file reads and atomic writes, folders and listings.
 #include "engine/platform/files.h"
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace razebrook
 {
@@ -96,7 +102,7 @@ TEST_F(FilesTest, WritesWholeFilesAndReadsThemBack)
     const TextRead read = Files::read_text("user://deep/er/a.txt");
     EXPECT_EQ(read.status, FileStatus::OK);
     EXPECT_EQ(read.text, "second, longer");
-    EXPECT_EQ(Files::read_text("user://deep").status, FileStatus::UNREADABLE);
+    EXPECT_EQ(Files::read_text("user://deep").status, FileStatus::NOT_A_FILE);
     EXPECT_EQ(Files::list_dir("user://deep/er"), (std::vector<std::string>{"a.txt", "still/"}));
     EXPECT_EQ(Files::remove("user://deep/er/a.txt"), FileStatus::OK);
     EXPECT_EQ(Files::remove("user://deep/er/a.txt"), FileStatus::MISSING);
@@ -193,6 +199,322 @@ TEST_F(FilesTest, ListsTheProjectsFilesWithoutHiddenEntriesOrBuildTrees)
     EXPECT_EQ(Files::list_project_files("project://src/menu_kit"),
               (std::vector<std::string>{"project://src/menu_kit/sheet.cpp"}));
     EXPECT_TRUE(Files::list_project_files("project://nope").empty());
+}
+
+// [SECTION] Hostile paths, links, pipes and writers
+
+// Runs `body` in a child killed after `seconds`; its exit code, or -1 when it was killed or crashed.
+int in_child_with_timeout(const std::function<int()>& body, unsigned seconds)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::alarm(seconds);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(FilesTest, RemoveTreeRefusesEveryRootAndEveryFolderHoldingOneHoweverSpelled)
+{
+    const std::string user = (base / "user").string();
+    const std::string project = (base / "project").string();
+    fs::create_directories(base / "user" / "sub");
+    fs::create_symlink(base / "user", base / "link_to_user");
+    fs::create_symlink(base, base / "project" / "link_to_base");
+    std::ofstream(base / "user" / "keep.txt") << "kept";
+    std::ofstream(base / "project" / "keep.txt") << "kept";
+    const std::string cases[] = {
+        user + "/",
+        user + "/.",
+        user + "//",
+        user + "/./.",
+        user + "/sub/..",
+        user + "/sub/../",
+        project + "/",
+        project + "/.",
+        base.string(),
+        base.string() + "/",
+        base.string() + "/user/..",
+        (base / "link_to_user").string(),
+        (base / "link_to_user").string() + "/",
+        "project://link_to_base",
+        "user://",
+        "user://.",
+        "user://sub/..",
+        "project://",
+        "/",
+        "//",
+        "/.",
+    };
+    for (const std::string& path : cases)
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Files::remove_tree(path), FileStatus::BAD_PATH);
+        ASSERT_EQ(slurp(base / "user" / "keep.txt"), "kept");
+        ASSERT_EQ(slurp(base / "project" / "keep.txt"), "kept");
+    }
+    EXPECT_EQ(Files::remove_tree(user + "/sub/"), FileStatus::OK);
+    EXPECT_FALSE(fs::exists(base / "user" / "sub"));
+}
+
+TEST_F(FilesTest, WritersOfOneFileOnThreadsNeverLeaveATornFile)
+{
+    constexpr int WRITERS = 4;
+    constexpr int ROUNDS = 40;
+    // Each text names its writer and round and is long enough that a torn mix would show.
+    auto text_of = [](int writer, int round)
+    {
+        return "writer " + std::to_string(writer) + " round " + std::to_string(round) + "\n" +
+               std::string(static_cast<std::size_t>(20000 + 1000 * writer + round),
+                           static_cast<char>('a' + writer));
+    };
+    auto whole = [&](const std::string& text)
+    {
+        int writer = -1;
+        int round = -1;
+        return std::sscanf(text.c_str(), "writer %d round %d", &writer, &round) == 2 && writer >= 0 &&
+               writer < WRITERS && round >= 0 && round < ROUNDS && text == text_of(writer, round);
+    };
+    std::atomic<int> torn{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < WRITERS; ++w)
+    {
+        threads.emplace_back(
+            [&, w]
+            {
+                for (int r = 0; r < ROUNDS; ++r)
+                {
+                    if (Files::write_text("user://razebrook.save", text_of(w, r)) != FileStatus::OK)
+                    {
+                        ++failed;
+                        continue;
+                    }
+                    const TextRead read = Files::read_text("user://razebrook.save");
+                    if (!read.ok() || !whole(read.text))
+                    {
+                        ++torn;
+                    }
+                }
+            });
+    }
+    for (std::thread& t : threads)
+    {
+        t.join();
+    }
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(Files::list_dir("user://"), (std::vector<std::string>{"razebrook.save"}));
+}
+
+TEST_F(FilesTest, ALinkPlantedAtTheTempNameOrTheTargetIsNeverWrittenThrough)
+{
+    const fs::path outside = base / "outside.txt";
+    const fs::path user = base / "user";
+    struct Case
+    {
+        const char* name;
+        fs::path link;       // where the link is planted
+        bool outside_exists; // a dangling link must stay dangling
+    };
+    const std::string pid = std::to_string(::getpid());
+    const Case cases[] = {
+        {"at the temp name of the pid-named scheme", user / (".save.json.tmp" + pid), true},
+        {"at a temp name of our own pattern", user / ".razebrook-000000000000.tmp", true},
+        {"at the target", user / "save.json", true},
+        {"dangling, at the target", user / "save.json", false},
+        {"dangling, at the temp name", user / (".save.json.tmp" + pid), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(outside);
+        fs::remove(user / "save.json");
+        if (c.outside_exists)
+        {
+            std::ofstream(outside) << "not yours";
+        }
+        fs::remove(c.link);
+        fs::create_symlink(outside, c.link);
+        EXPECT_EQ(Files::write_text("user://save.json", "the save"), FileStatus::OK);
+        EXPECT_EQ(fs::exists(outside), c.outside_exists);
+        if (c.outside_exists)
+        {
+            EXPECT_EQ(slurp(outside), "not yours");
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(user / "save.json")));
+        EXPECT_EQ(Files::read_text("user://save.json").text, "the save");
+        fs::remove(c.link);
+    }
+}
+
+TEST_F(FilesTest, NamesUpToTheSystemsLimitAreWrittenAndLongerOnesFailClearly)
+{
+    for (const std::size_t length : {std::size_t{200}, std::size_t{245}, std::size_t{250}, std::size_t{255}})
+    {
+        SCOPED_TRACE(length);
+        const std::string path = "user://" + std::string(length, 'n');
+        EXPECT_EQ(Files::write_text(path, "long"), FileStatus::OK);
+        EXPECT_EQ(Files::write_text(path, "longer"), FileStatus::OK);
+        EXPECT_EQ(Files::read_text(path).text, "longer");
+        EXPECT_EQ(Files::remove(path), FileStatus::OK);
+    }
+    EXPECT_EQ(Files::write_text("user://" + std::string(256, 'n'), "x"), FileStatus::NAME_TOO_LONG);
+    EXPECT_TRUE(Files::list_dir("user://").empty());
+}
+
+TEST_F(FilesTest, ARewriteKeepsTheFilesPermissions)
+{
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444}, mode_t{0755}})
+    {
+        SCOPED_TRACE(mode);
+        const fs::path host = base / "user" / "settings.json";
+        ASSERT_EQ(Files::write_text("user://settings.json", "old"), FileStatus::OK);
+        ASSERT_EQ(::chmod(host.c_str(), mode), 0);
+        ASSERT_EQ(Files::write_text("user://settings.json", "new"), FileStatus::OK);
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::stat(host.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, mode);
+        EXPECT_EQ(slurp(host), "new");
+        ::chmod(host.c_str(), 0644);
+    }
+}
+
+TEST_F(FilesTest, ReadTextTakesRegularFilesOnlyAndNeverWaitsOnAPipe)
+{
+    const fs::path user = base / "user";
+    fs::create_symlink("/dev/zero", user / "zero.save");
+    fs::create_symlink("/dev/null", user / "null.save");
+    ASSERT_EQ(::mkfifo((user / "fifo.save").c_str(), 0600), 0);
+    fs::create_symlink(user / "fifo.save", user / "link_to_fifo.save");
+    fs::create_directories(user / "folder.save");
+    fs::create_symlink(user / "folder.save", user / "link_to_folder.save");
+    for (const char* path :
+         {"user://zero.save", "user://null.save", "user://fifo.save", "user://link_to_fifo.save",
+          "user://folder.save", "user://link_to_folder.save", "/dev/zero"})
+    {
+        SCOPED_TRACE(path);
+        const int got = in_child_with_timeout(
+            [path]
+            {
+                const TextRead read = Files::read_text(path);
+                return read.text.empty() ? static_cast<int>(read.status) : 100;
+            },
+            10);
+        EXPECT_EQ(got, static_cast<int>(FileStatus::NOT_A_FILE)) << "-1: it blocked or crashed";
+    }
+}
+
+TEST_F(FilesTest, ReadTextRefusesAFileOverTheCallersCap)
+{
+    ASSERT_EQ(Files::write_text("user://big.json", std::string(1000, ' ') + "{}"), FileStatus::OK);
+    struct Case
+    {
+        std::size_t cap;
+        FileStatus status;
+    };
+    const Case cases[] = {{1002, FileStatus::OK}, {1001, FileStatus::TOO_LARGE}, {0, FileStatus::TOO_LARGE}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cap);
+        const TextRead read = Files::read_text("user://big.json", c.cap);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.text.size(), c.status == FileStatus::OK ? 1002U : 0U);
+    }
+    EXPECT_EQ(Files::read_text("user://big.json").status, FileStatus::OK);
+    // A file far past the default cap, made sparse so the test costs no disk.
+    const fs::path huge = base / "user" / "huge.save";
+    std::ofstream(huge) << "x";
+    fs::resize_file(huge, Files::READ_CAP_DEFAULT_BYTES + 1);
+    EXPECT_EQ(Files::read_text("user://huge.save").status, FileStatus::TOO_LARGE);
+}
+
+TEST_F(FilesTest, APathWithANulOrAMalformedSchemeIsRefused)
+{
+    using namespace std::string_literals;
+    const std::string user = (base / "user").string();
+    const std::string cases[] = {
+        user + "/a\0b"s,
+        "user://a\0b"s,
+        "project://save\0.json"s,
+        "\0"s,
+        "user:/x",
+        "user:",
+        "user:x",
+        "usr://x",
+        "user://../..",
+        "user://a/../..",
+        "USER://x",
+        "project:/x",
+        "project:",
+        "file:///tmp/x",
+        "c:/x",
+        ":/x",
+    };
+    for (const std::string& path : cases)
+    {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Files::resolve(path).has_value());
+        EXPECT_EQ(Files::write_text(path, "x"), FileStatus::BAD_PATH);
+        EXPECT_EQ(Files::read_text(path).status, FileStatus::BAD_PATH);
+        EXPECT_EQ(Files::make_dirs(path), FileStatus::BAD_PATH);
+    }
+    EXPECT_TRUE(Files::list_dir("project://").empty());
+    EXPECT_TRUE(Files::list_dir("user://").empty());
+    EXPECT_FALSE(fs::exists(base / "user" / "a"));
+    // Colons are fine past the first name and in absolute paths.
+    EXPECT_EQ(Files::write_text("user://a:b.json", "x"), FileStatus::OK);
+    EXPECT_EQ(Files::write_text(user + "/c:d.json", "x"), FileStatus::OK);
+}
+
+TEST_F(FilesTest, TempFilesLeftByACrashedRunAreSweptAndLiveOnesKept)
+{
+    ASSERT_EQ(Files::make_dirs("user://slot"), FileStatus::OK);
+    const fs::path slot = base / "user" / "slot";
+    // A run that dies in the middle of a write leaves its temp file.
+    const int crashed = in_child_with_timeout(
+        [&]() -> int
+        {
+            AtomicFile file;
+            const bool opened = file.open(slot / "slot.json") == FileStatus::OK && file.write("{\"job\":");
+            ::_exit(opened ? 0 : 1);
+        },
+        10);
+    ASSERT_EQ(crashed, 0);
+    ASSERT_EQ(Files::list_dir("user://slot").size(), 1U);
+    const std::string stale = Files::list_dir("user://slot").front();
+    // Things that are not ours, or not plain files, stay.
+    std::ofstream(slot / ".slot.json.tmp12") << "someone else's";
+    std::ofstream(base / "outside.txt") << "not yours";
+    fs::create_symlink(base / "outside.txt", slot / ".razebrook-zzzzzzzzzzzz.tmp");
+
+    AtomicFile live;
+    ASSERT_EQ(live.open(slot / "other.json"), FileStatus::OK);
+    ASSERT_TRUE(live.write("live"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(slot / stale)));
+    // Another sweep (another run starting now) leaves the live writer's file alone.
+    AtomicFile::remove_stale_temps(slot);
+    EXPECT_EQ(live.commit(), FileStatus::OK);
+    EXPECT_EQ(Files::read_text("user://slot/other.json").text, "live");
+    EXPECT_EQ(Files::list_dir("user://slot"),
+              (std::vector<std::string>{".razebrook-zzzzzzzzzzzz.tmp", ".slot.json.tmp12", "other.json"}));
+    EXPECT_EQ(slurp(base / "outside.txt"), "not yours");
 }
 
 } // namespace

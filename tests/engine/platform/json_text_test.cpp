@@ -101,6 +101,78 @@ TEST(JsonText, NumbersAreShortestAndReadBackBitForBit)
     }
 }
 
+TEST(JsonText, NestingPastTheLimitIsMalformedAndWhatIsReadCanBeWrittenBack)
+{
+    const int limit = JsonText::JSON_DEPTH_MAX;
+    auto arrays = [](int depth)
+    {
+        return std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
+    auto objects = [](int depth)
+    {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+        {
+            text += "{\"a\":";
+        }
+        text += "1";
+        return text + std::string(static_cast<std::size_t>(depth), '}');
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        FileStatus status;
+    };
+    const Case cases[] = {
+        {"arrays 100,000 deep", arrays(100000), FileStatus::MALFORMED},
+        {"objects 100,000 deep", objects(100000), FileStatus::MALFORMED},
+        {"unclosed, 100,000 deep", std::string(100000, '['), FileStatus::MALFORMED},
+        {"arrays one past the limit", arrays(limit + 1), FileStatus::MALFORMED},
+        {"objects one past the limit", objects(limit + 1), FileStatus::MALFORMED},
+        {"arrays at the limit", arrays(limit), FileStatus::OK},
+        {"objects at the limit", objects(limit), FileStatus::OK},
+        {"brackets inside a string are text", "[\"" + std::string(100000, '[') + "\\\"{\"]", FileStatus::OK},
+        {"wide is fine",
+         "[" + std::string(50000, ' ') +
+             []
+             {
+                 std::string items;
+                 for (int i = 0; i < 20000; ++i)
+                 {
+                     items += i == 0 ? "[[]]" : ",[[]]";
+                 }
+                 return items;
+             }() +
+             "]",
+         FileStatus::OK},
+    };
+    const std::filesystem::path user =
+        std::filesystem::path(RAZEBROOK_BUILD_DIR) / ("json_depth_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(user);
+    ASSERT_TRUE(Files::set_user_dir(user));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JsonText::parse(c.text, JsonKind::ANY).status, c.status);
+        ASSERT_EQ(Files::write_text("user://deep.json", c.text), FileStatus::OK);
+        const JsonRead read = JsonText::read("user://deep.json", JsonKind::ANY);
+        ASSERT_EQ(read.status, c.status);
+        if (read.ok())
+        {
+            // What was read is written back and reads again as the same value.
+            ASSERT_EQ(JsonText::write("user://back.json", read.value), FileStatus::OK);
+            const JsonRead back = JsonText::read("user://back.json", JsonKind::ANY);
+            ASSERT_TRUE(back.ok());
+            EXPECT_EQ(back.value, read.value);
+            EXPECT_EQ(JsonText::dump(back.value, 2), JsonText::dump(read.value, 2));
+        }
+    }
+    EXPECT_EQ(JsonText::read("user://deep.json", JsonKind::ANY, 10).status, FileStatus::TOO_LARGE);
+    std::filesystem::remove_all(user);
+}
+
 TEST(ConstantsFile, ReadsNamedValuesAndFallsBackToDefaults)
 {
     std::vector<std::string> errors;

@@ -249,11 +249,9 @@ TEST(Mesh, MergedStaticPiecesKeepTheirPlacesAndGroupByMaterial)
 TEST(Text3D, WrapsAtTheWidthAndRebuildsOnlyWhenChanged)
 {
     const char* path = RAZEBROOK_SOURCE_DIR "/assets/fonts/Barlow/Barlow-Regular.ttf";
+    // The font is committed with the game, so failing to load it is a loader fault, not a missing file.
     auto font = Font::load(path);
-    if (!font)
-    {
-        GTEST_SKIP() << "no font at " << path;
-    }
+    ASSERT_NE(font, nullptr) << "the committed font at " << path << " did not load";
     Text3D text;
     text.set_font(font);
     text.set_font_size(36);

@@ -1,0 +1,110 @@
+// The operator's-eye lens and the plan-to-scene mapping that every view shares.
+#include "game/operator_camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace razebrook
+{
+
+namespace
+{
+
+constexpr double DEG = std::numbers::pi / 180.0;
+constexpr double TALL_TURN_DEG = 30.0; // the tall pose looks from this far off the straight line back
+constexpr double TALL_PER_FLOOR = 4.0; // m of distance per storey
+constexpr double TALL_BASE = 4.0;      // m of distance on top
+
+double tall_focus_y(std::int64_t floors)
+{
+    const auto& table = OperatorCamera::TALL_FOCUS_Y;
+    const std::int64_t f = std::clamp(floors, table.front().first, table.back().first);
+    for (std::size_t i = 1; i < table.size(); ++i)
+    {
+        if (table[i].first >= f)
+        {
+            const auto [k0, v0] = table[i - 1];
+            const auto [k1, v1] = table[i];
+            const double u = static_cast<double>(f - k0) / static_cast<double>(k1 - k0);
+            return v0 + (v1 - v0) * u;
+        }
+    }
+    return table.back().second;
+}
+
+// Turns a scene point about the vertical through the origin the way a positive slew turns the jib.
+glm::dvec3 yawed(glm::dvec3 p, double yaw)
+{
+    const double c = std::cos(yaw);
+    const double s = std::sin(yaw);
+    return {p.x * c - p.z * s, p.y, p.x * s + p.z * c};
+}
+
+} // namespace
+
+glm::dvec3 OperatorCamera::world(Vec2 p, double height) { return {p.x, height, -p.y}; }
+
+CameraPose OperatorCamera::pose() { return CameraPose{EYE, FOCUS, FOV}; }
+
+CameraPose OperatorCamera::pose_for(std::int64_t floors)
+{
+    if (floors < TALL_FROM_FLOORS)
+    {
+        return pose();
+    }
+    const double d = TALL_PER_FLOOR * static_cast<double>(floors) + TALL_BASE;
+    const double a = TALL_TURN_DEG * DEG;
+    const glm::dvec3 centre{0.0, 0.0, FOCUS.z};
+    const glm::dvec3 eye = centre + glm::dvec3(-std::sin(a) * d, TALL_EYE_HEIGHT, std::cos(a) * d);
+    return CameraPose{eye, glm::dvec3(0.0, tall_focus_y(floors), FOCUS.z), FOV};
+}
+
+CameraPose OperatorCamera::pose_at(double yaw, double pull, std::int64_t floors)
+{
+    const CameraPose base = pose_for(floors);
+    // A yaw that is no finite number keeps the lens straight rather than turning it NaN.
+    const double turn = std::isfinite(yaw) ? yaw : 0.0;
+    const glm::dvec3 eye = yawed(base.eye, turn);
+    const glm::dvec3 focus = yawed(base.focus, turn);
+    glm::dvec3 back{eye.x - focus.x, 0.0, eye.z - focus.z};
+    const double len = glm::length(back);
+    back = len > 1e-9 ? back / len : glm::dvec3(0.0);
+    const double share = std::isfinite(pull) ? std::clamp(pull, 0.0, 1.0) : 0.0;
+    const glm::dvec3 moved = eye + (back * PULL_BACK + glm::dvec3(0.0, -PULL_DOWN, 0.0)) * share;
+    return CameraPose{moved, focus, FOV};
+}
+
+double OperatorCamera::follow_yaw(double slew)
+{
+    const double most = FOLLOW_MAX_DEG * DEG;
+    return std::isnan(slew) ? 0.0 : std::clamp(slew * FOLLOW_SHARE, -most, most);
+}
+
+Transform3D OperatorCamera::transform(glm::dvec3 eye, glm::dvec3 focus)
+{
+    return Transform3D::looking_at(glm::vec3(eye), glm::vec3(focus), glm::vec3(0.0F, 1.0F, 0.0F));
+}
+
+glm::dvec2 OperatorCamera::project(const Transform3D& xf, double fov, glm::dvec3 point, glm::dvec2 size)
+{
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    if (!(fov > 0.0 && fov < 180.0))
+    {
+        return {INF, INF};
+    }
+    // The inverse of a rigid pose, in double so far points keep their pixel.
+    const glm::dmat3 basis(xf.basis);
+    const glm::dvec3 local = glm::inverse(basis) * (point - glm::dvec3(xf.origin));
+    if (!(local.z < -IN_FRONT_M))
+    {
+        return {INF, INF};
+    }
+    const double half = std::tan(fov * 0.5 * DEG);
+    const double nx = (local.x / -local.z) / half;
+    const double ny = (local.y / -local.z) / half;
+    return {size.x / 2.0 * (1.0 + nx), size.y / 2.0 - size.x / 2.0 * ny};
+}
+
+} // namespace razebrook
