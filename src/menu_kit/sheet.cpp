@@ -143,7 +143,7 @@ void Sheet::close_all()
         if (Sheet* s = h.get())
         {
             s->_closing = true;
-            s->kill_tween();
+            s->cut_open_short();
             s->finish_close();
         }
     }
@@ -419,6 +419,13 @@ void Sheet::kill_tween()
     }
 }
 
+void Sheet::cut_open_short()
+{
+    kill_tween();
+    _wait_frames = -1;
+    end_open();
+}
+
 // [SECTION] Closing
 
 // After a close ends: the sheet now on top shows again, or with none left the heads-up layers come back. Read
@@ -458,10 +465,7 @@ void Sheet::close(Done done)
         _close_done.push_back(std::move(done));
     }
     remove_from_stack(this);
-    kill_tween();
-    // A slide in still waiting or running is cut short; its open is over.
-    _wait_frames = -1;
-    end_open();
+    cut_open_short();
     if (instant() || !is_inside_tree() || !_built)
     {
         finish_close();

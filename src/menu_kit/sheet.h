@@ -38,6 +38,8 @@ class Sheet : public Control
 
     // Runs once an open or a close is over.
     using Done = std::function<void()>;
+    // How kit sheets make their sub-sheets without naming a game class.
+    using Factory = std::function<std::unique_ptr<Sheet>()>;
 
     Sheet();
     ~Sheet() override;
@@ -123,6 +125,8 @@ class Sheet : public Control
     void back_step();
     void set_slide(float px);
     void kill_tween();
+    // Stops a slide in that is waiting or running; its open is over.
+    void cut_open_short();
     [[nodiscard]] bool control_inside_has_focus() const;
 
     bool _replacing = false;

@@ -38,6 +38,18 @@ class TestSheet : public Sheet
     }
 };
 
+// A sheet whose open does its own work first, as the kit's sheets do.
+class CountingOpen : public TestSheet
+{
+  public:
+    int own_opens = 0;
+    void open(Done done = {}) override
+    {
+        ++own_opens;
+        TestSheet::open(std::move(done));
+    }
+};
+
 // The game's root as far as the back request goes: it acts only on presses the kit does not own.
 class StandInRoot : public Control
 {
@@ -424,6 +436,43 @@ TEST_F(Sheets, TheSlideUpWaitsTwoFramesThenTakes14TicksAndTheSlideDown12)
     EXPECT_TRUE(layers_shown());
 }
 
+TEST_F(Sheets, SlidesRunWhileTheTreeIsPaused)
+{
+    tree.set_paused(true);
+    int opens_done = 0;
+    TestSheet* sheet = open_sheet("Paused", [&] { ++opens_done; });
+    frames(15);
+    EXPECT_EQ(opens_done, 1);
+    tap(centre_of(*sheet->resume));
+    EXPECT_EQ(sheet->presses, 1);
+    sheet->close();
+    frames(12);
+    EXPECT_EQ(tree.nodes_in_group("menu_sheet").size(), 0U);
+}
+
+TEST_F(Sheets, TheContentIsBuiltOnceAtTheFirstBodyOrOpenAndLaterFieldsChangeNothing)
+{
+    Sheet::set_instant(true);
+    auto made = std::make_unique<CountingOpen>();
+    VBoxContainer* column = made->body();
+    EXPECT_EQ(made->builds, 1);
+    ASSERT_NE(made->look, nullptr); // a default look, made at the build
+    made->title_words = "Changed later";
+    made->has_close = false;
+    Sheet* sheet = Sheet::open(std::move(made), *layer);
+    auto* counting = static_cast<CountingOpen*>(sheet);
+    EXPECT_EQ(counting->own_opens, 1);
+    EXPECT_EQ(counting->builds, 1);
+    EXPECT_EQ(sheet->body(), column);
+    EXPECT_NE(sheet->close_button(), nullptr);
+    EXPECT_EQ(column->get_node_as<Label>("Title")->text(), "Paused");
+    // A sub-sheet from a factory, opened over this one, shares its look.
+    const Sheet::Factory factory = [] { return std::make_unique<TestSheet>("Sub"); };
+    Sheet* sub = sheet->open_over(factory());
+    EXPECT_EQ(sub->look, sheet->look);
+    EXPECT_TRUE(sub->is_top());
+}
+
 TEST_F(Sheets, ASheetReplacingAnotherShowsItsScrimAtOnce)
 {
     open_sheet("A");
@@ -486,6 +535,14 @@ TEST_F(Sheets, ASheetFreedOrTakenOutDuringItsWaitIsDroppedAndNothingCallsIntoIt)
     EXPECT_EQ(opens_done, 2);
     frames(20);
     EXPECT_EQ(tree.nodes_in_group("menu_sheet").size(), 0U);
+    // And so does closing everything.
+    open_sheet("Waiting", [&] { ++opens_done; });
+    frames(1);
+    Sheet::close_all();
+    EXPECT_EQ(opens_done, 3);
+    frames(20);
+    EXPECT_EQ(tree.nodes_in_group("menu_sheet").size(), 0U);
+    EXPECT_TRUE(layers_shown());
 }
 
 TEST_F(Sheets, SheetsOutsideTheTreeStillCountWhileAParentHoldsThem)
