@@ -233,8 +233,9 @@ void DragScroll::on_input(InputEvent& event)
     {
         return;
     }
-    // A release beyond the slop is a drag even with no motion before it.
-    if (!_dragging && glm::length(event.position - _from) > _slop)
+    // A release beyond the slop is a drag even with no motion before it; so is a point that is no number,
+    // which must not press anything.
+    if (!_dragging && !(glm::length(event.position - _from) <= _slop))
     {
         _dragging = true;
         unpress();
@@ -242,8 +243,11 @@ void DragScroll::on_input(InputEvent& event)
     if (_dragging)
     {
         const double travel = static_cast<double>(event.position.y) - static_cast<double>(_from.y);
-        const double wanted = std::clamp(static_cast<double>(_start_scroll) - travel, -1e9, 1e9);
-        scroll->set_scroll_vertical(static_cast<int>(std::lround(wanted)));
+        const double wanted = static_cast<double>(_start_scroll) - travel;
+        if (std::isfinite(wanted))
+        {
+            scroll->set_scroll_vertical(static_cast<int>(std::lround(std::clamp(wanted, -1e9, 1e9))));
+        }
     }
     if (up)
     {

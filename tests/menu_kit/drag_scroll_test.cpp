@@ -7,6 +7,7 @@
 #include "menu_kit/sheet.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace razebrook
 {
@@ -162,6 +163,15 @@ TEST_F(DragScrolls, AReleaseBeyondTheSlopWithNoMotionIsADragAndAPressOnNoButtonC
     EXPECT_EQ(sheet->list->meta_object<DragScroll>(DragScroll::META_KEY)->button_at(gap), nullptr);
     gesture(true, gap, {gap - glm::vec2(0.0F, 80.0F)});
     EXPECT_EQ(sheet->list->scroll_vertical(), 180);
+    EXPECT_EQ(total_presses(), 1);
+    // Drags far past either end stop at the ends; a point that is no number moves nothing.
+    gesture(true, at, {at + glm::vec2(0.0F, 1e30F)});
+    EXPECT_EQ(sheet->list->scroll_vertical(), 0);
+    gesture(true, at, {at - glm::vec2(0.0F, 1e30F)});
+    EXPECT_EQ(sheet->list->scroll_vertical(), sheet->list->max_scroll_vertical());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    gesture(true, at, {glm::vec2(nan, nan)});
+    EXPECT_EQ(sheet->list->scroll_vertical(), sheet->list->max_scroll_vertical());
     EXPECT_EQ(total_presses(), 1);
 }
 
