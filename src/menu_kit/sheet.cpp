@@ -322,7 +322,8 @@ void Sheet::open(Done done)
     _open_done = std::move(done);
     NodeHandle<Sheet> self(this);
     opened.emit();
-    if (self)
+    // A listener may have freed or closed the sheet already: then there is nothing to slide.
+    if (self && !_closing)
     {
         slide_in(under != nullptr && under != this);
     }

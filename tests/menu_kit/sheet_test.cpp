@@ -473,6 +473,20 @@ TEST_F(Sheets, TheContentIsBuiltOnceAtTheFirstBodyOrOpenAndLaterFieldsChangeNoth
     EXPECT_TRUE(sub->is_top());
 }
 
+TEST_F(Sheets, ASheetClosedByItsOwnOpenedSignalStillSlidesAwayAndGoes)
+{
+    auto made = std::make_unique<TestSheet>();
+    TestSheet* raw = made.get();
+    made->keep(made->opened.connect([raw] { raw->close(); }));
+    int opens_done = 0;
+    Sheet::open(std::move(made), *layer, [&] { ++opens_done; });
+    EXPECT_EQ(opens_done, 1);
+    EXPECT_FALSE(Sheet::any_open());
+    frames(20);
+    EXPECT_EQ(tree.nodes_in_group("menu_sheet").size(), 0U);
+    EXPECT_TRUE(layers_shown());
+}
+
 TEST_F(Sheets, ASheetReplacingAnotherShowsItsScrimAtOnce)
 {
     open_sheet("A");
