@@ -152,6 +152,38 @@ TEST(YardView, TheCraneModelsLoadWithinTheirFramesAndBounds)
               GltfStatus::OK);
     EXPECT_NEAR(jib.bounds.center().x, 0.0F, 1e-4F);
     EXPECT_LT(jib.bounds.position.z, -7.9F + 0.06F);
+    // The frame's points have something there: the jib's foot pin and head, the upper works' foot pin,
+    // fairlead, gantry apexes and the counterweight's tail.
+    // Some triangle's box, grown by 0.1 m, holds the point.
+    const auto has_point = [](const GltfModel& m, glm::dvec3 p)
+    {
+        const MeshSurface& s = m.meshes[0]->surfaces()[0];
+        for (std::size_t t = 0; t + 2 < s.indices.size(); t += 3)
+        {
+            glm::dvec3 lo(1e9);
+            glm::dvec3 hi(-1e9);
+            for (std::size_t k = 0; k < 3; ++k)
+            {
+                const glm::dvec3 v(s.positions[s.indices[t + k]]);
+                lo = glm::min(lo, v);
+                hi = glm::max(hi, v);
+            }
+            if (glm::all(glm::greaterThanEqual(p, lo - 0.1)) && glm::all(glm::lessThanEqual(p, hi + 0.1)))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has_point(jib, {0.0, 0.0, 0.0}));
+    EXPECT_TRUE(has_point(jib, {0.0, 0.0, -YardView::JIB_LENGTH}));
+    const glm::dvec3 apex = YardView::GANTRY_APEX;
+    for (const glm::dvec3 p :
+         {YardView::JIB_FOOT, YardView::FAIRLEAD, apex, glm::dvec3(-apex.x, apex.y, apex.z),
+          glm::dvec3(0.0, 0.5, YardView::RING_BACK_TAIL)})
+    {
+        EXPECT_TRUE(has_point(upper, p)) << p.x << " " << p.y << " " << p.z;
+    }
 }
 
 TEST(YardView, AMissingModelIsLoggedOnceAndDrawsABoxOfItsBounds)
