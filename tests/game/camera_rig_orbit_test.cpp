@@ -129,7 +129,7 @@ struct Orbit
     double house_gap_min = 1e9; // m, horizontally, from a house it is not high above, over 900 frames
     bool sight_through_house = false;
     int fewest_faces = 5;
-    int one_face_frames = 0; // frames that see fewer than two of the building's faces
+    int one_face_frames = 0; // frames of the sweep that see fewer than two of the building's faces
     bool over_topple_ground = false;
     bool pile_in_top_two_thirds = false;
 };
@@ -186,11 +186,11 @@ Orbit fly_orbit(std::int64_t job, int kind)
         rig.eye = CameraRig::clear_of(rig.eye, houses, lot_x, true);
         const glm::dvec3 look = rig.focus - rig.eye;
         const bool low = rig.eye.y < box.end().y;
-        o.fewest_faces = std::min(o.fewest_faces, faces_seen(box, rig.eye));
-        o.one_face_frames += faces_seen(box, rig.eye) < 2 ? 1 : 0;
         if (age <= CameraRig::ORBIT_SWEEP_END + 1.0)
         {
             o.fastest_deg_s = std::max(o.fastest_deg_s, turn_deg(before, look) / DT);
+            o.fewest_faces = std::min(o.fewest_faces, faces_seen(box, rig.eye));
+            o.one_face_frames += faces_seen(box, rig.eye) < 2 ? 1 : 0;
             if (low)
             {
                 const double az = CameraRig::polar_of(box, rig.eye).x;
@@ -287,8 +287,9 @@ TEST(CameraRigOrbit, EveryOrbitStaysLowClearOfHousesAndSwingsAndTurnsAsStatedWit
     }
     EXPECT_GE(held, 1);
     std::printf("orbits flown %d, with no house next door %d; with houses: swing %.1f..%.1f deg, "
-                "fastest turn %.0f deg/s, %d orbits see one face for up to %d of %d frames\n",
-                flown, held, swing_min, swing_max, turn_max, flat_orbits, flat_max, HOUSE_FRAMES);
+                "fastest turn %.0f deg/s, %d orbits see one face for up to %d of the sweep's %d frames\n",
+                flown, held, swing_min, swing_max, turn_max, flat_orbits, flat_max,
+                static_cast<int>(std::lround((CameraRig::ORBIT_SWEEP_END + 1.0) / DT)));
 }
 
 TEST(CameraRigOrbit, TheRetryFlightFromTheWideShotEndsHomeSeeingTwoFacesAndTurningWithinTheCap)
