@@ -20,6 +20,12 @@ namespace
 
 namespace fs = std::filesystem;
 
+using test::lines_of;
+using test::read_file;
+using test::run;
+using test::Stream;
+using test::ToolRun;
+
 TEST(ProbeJobs, PlannerTableWithTheDistrictCablesPrintsTheJobTablesCounts)
 {
     const ToolRun r = run("probe_jobs", "cable=district bots=operator jobs=1-35");

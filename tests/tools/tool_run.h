@@ -1,4 +1,5 @@
-// Running a built tool of this build as a process from a folder, and reading what it printed and wrote.
+// Runs a tool of this build as a process in a chosen folder and keeps its standard output or error and its
+// exit code; reads back what it printed and wrote.
 #pragma once
 
 #include <array>
@@ -10,7 +11,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-namespace razebrook
+namespace razebrook::test
 {
 
 struct ToolRun
@@ -77,4 +78,4 @@ inline std::string read_file(const std::filesystem::path& path)
     return text.str();
 }
 
-} // namespace razebrook
+} // namespace razebrook::test

@@ -13,6 +13,10 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using test::lines_of;
+using test::read_file;
+using test::run;
+using test::ToolRun;
 
 const std::vector<std::string> TEXTURES = {
     "asphalt",          "flags",           "blockwork",    "concrete",    "brick", "glass",
