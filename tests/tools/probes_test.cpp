@@ -20,29 +20,11 @@ namespace
 
 namespace fs = std::filesystem;
 
+using test::lines_of;
+using test::read_file;
 using test::run;
 using test::Stream;
 using test::ToolRun;
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        out.push_back(line);
-    }
-    return out;
-}
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ProbeJobs, PlannerTableWithTheDistrictCablesPrintsTheJobTablesCounts)
 {

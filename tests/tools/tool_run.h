@@ -1,12 +1,15 @@
 // Runs a tool of this build as a process in a chosen folder and keeps its standard output or error and its
-// exit code.
+// exit code; reads back what it printed and wrote.
 #pragma once
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace razebrook::test
 {
@@ -53,6 +56,26 @@ inline ToolRun run(const std::string& tool, const std::string& args,
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+inline std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        out.push_back(line);
+    }
+    return out;
+}
+
+inline std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace razebrook::test

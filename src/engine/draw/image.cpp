@@ -355,6 +355,31 @@ ImageStatus Image::save_png(const std::string& path) const
     return ImageStatus::OK;
 }
 
+ImageStatus Image::save_hdr(const std::string& path) const
+{
+    if (is_empty())
+    {
+        return ImageStatus::EMPTY;
+    }
+    const Image linear = converted(Format::RGBAF);
+    const std::size_t count = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+    std::vector<float> rgb(count * 3U);
+    for (std::size_t p = 0; p < count; ++p)
+    {
+        for (std::size_t c = 0; c < 3U; ++c)
+        {
+            rgb[p * 3U + c] = linear._floats[p * 4U + c];
+        }
+    }
+    std::vector<std::uint8_t> file;
+    if (stbi_write_hdr_to_func(append_bytes, &file, _width, _height, 3, rgb.data()) == 0 || file.empty() ||
+        !write_whole(path, file.data(), file.size()))
+    {
+        return ImageStatus::UNWRITABLE;
+    }
+    return ImageStatus::OK;
+}
+
 ImageStatus Image::save_exr(const std::string& path, bool with_alpha) const
 {
     if (is_empty())
