@@ -90,6 +90,13 @@ void AudioPlayer::set_bus(const std::string& name)
 
 void AudioPlayer::set_volume_db(double db)
 {
+    // A NaN or infinite level would poison the voice's gain and every later ramp from it.
+    if (!std::isfinite(db))
+    {
+        Log::error(format_text("AudioPlayer: a level of %g dB is no finite number; the player keeps %g dB.",
+                               db, _volume_db));
+        return;
+    }
     _volume_db = db;
     send_to_voice({.type = AudioCommand::Type::VOICE_VOLUME, .value = db});
 }
