@@ -1,6 +1,7 @@
 // The sound node: loading the library, one-shots with jitter, the pure mixes and the per-frame ride.
 #include "game/audio.h"
 
+#include "engine/audio/decibels.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "sim/mechanics/mech_juice.h"
@@ -169,7 +170,11 @@ void GameAudio::play(std::string_view name, double volume_db, double pitch)
                                static_cast<int>(name.size()), name.data()));
         return;
     }
-    if (!std::isfinite(volume_db) || !std::isfinite(pitch))
+    const double r = _rng.range_f(-JITTER, JITTER);
+    const double jittered = std::max(0.05, pitch * (1.0 + r));
+    // A level whose gain overflows (1e308 dB) counts as no number too.
+    if (!std::isfinite(volume_db) || !std::isfinite(pitch) || !std::isfinite(db_to_linear(volume_db)) ||
+        !std::isfinite(jittered))
     {
         Log::error(
             format_text("GameAudio.play('%.*s'): the level or pitch is no finite number, so nothing plays.",
@@ -178,10 +183,9 @@ void GameAudio::play(std::string_view name, double volume_db, double pitch)
     }
     AudioPlayer& v = _players->voices[static_cast<std::size_t>(_next_voice)];
     _next_voice = (_next_voice + 1) % VOICES;
-    const double r = _rng.range_f(-JITTER, JITTER);
     v.set_stream(*stream);
     v.set_volume_db(volume_db);
-    v.set_pitch(std::max(0.05, pitch * (1.0 + r)));
+    v.set_pitch(jittered);
     v.play();
 }
 

@@ -76,11 +76,12 @@ void AudioMixer::set_bus_volume_db(int bus, double db)
     {
         return;
     }
-    // A NaN or infinite level would poison the bus chain's gain for every voice under it.
-    if (!std::isfinite(db))
+    // A NaN or infinite level (or one so high its gain overflows) would poison the bus chain's gain for
+    // every voice under it.
+    if (!std::isfinite(db) || !std::isfinite(db_to_linear(db)))
     {
         Log::error(
-            format_text("AudioMixer: a level of %g dB for bus %s is no finite number; the bus keeps %g dB.",
+            format_text("AudioMixer: a level of %g dB for bus %s gives no finite gain; the bus keeps %g dB.",
                         db, bus_name(bus).c_str(), bus_volume_db(bus)));
         return;
     }

@@ -285,7 +285,7 @@ TEST_F(AudioMixerTest, CommandsWaitWithoutLossWhenTheRingIsFull)
     EXPECT_NEAR(out[100], 0.5 * db_to_linear(-6.0), 1e-6);
 }
 
-TEST_F(AudioMixerTest, LevelsThatAreNoFiniteNumberAreRefusedAndTheOldLevelStays)
+TEST_F(AudioMixerTest, LevelsWithNoFiniteGainAreRefusedAndTheOldLevelStays)
 {
     std::vector<std::string> errors;
     Log::set_sink(
@@ -304,7 +304,7 @@ TEST_F(AudioMixerTest, LevelsThatAreNoFiniteNumberAreRefusedAndTheOldLevelStays)
     p.set_volume_db(-6.0);
     p.play();
     const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity()};
+                          -std::numeric_limits<double>::infinity(), 1e308};
     for (const double db : bad)
     {
         SCOPED_TRACE(db);
