@@ -2,6 +2,7 @@
 #include "game/sample_checker.h"
 
 #include "engine/audio/audio_stream.h"
+#include "engine/audio/le_bytes.h"
 #include "engine/platform/log.h"
 #include "game/audio.h"
 
@@ -19,23 +20,6 @@ namespace razebrook
 
 namespace
 {
-
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8U) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16U) | (static_cast<std::uint32_t>(b[at + 3]) << 24U);
-}
-
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned>(b[at]) |
-                                      (static_cast<unsigned>(b[at + 1]) << 8U));
-}
-
-bool tag(std::span<const std::uint8_t> b, std::size_t at, const char* t)
-{
-    return b.size() >= at + 4 && std::memcmp(b.data() + at, t, 4) == 0;
-}
 
 std::string lower(std::string s)
 {
@@ -83,35 +67,35 @@ Read read_file(const std::filesystem::path& p)
 std::vector<std::string> SampleChecker::check_wav(std::span<const std::uint8_t> b, double* length_s)
 {
     std::vector<std::string> out;
-    if (b.size() < HEADER_BYTES || !tag(b, 0, "RIFF") || !tag(b, 8, "WAVE") || !tag(b, 12, "fmt ") ||
-        u32(b, 16) != 16 || !tag(b, 36, "data"))
+    if (b.size() < HEADER_BYTES || !has_tag(b, 0, "RIFF") || !has_tag(b, 8, "WAVE") ||
+        !has_tag(b, 12, "fmt ") || read_u32_le(b, 16) != 16 || !has_tag(b, 36, "data"))
     {
         out.emplace_back("has no plain 44-byte WAV header (RIFF, WAVE, a 16-byte fmt chunk, then data)");
         return out;
     }
-    if (u16(b, 20) != 1 || u16(b, 34) != 16)
+    if (read_u16_le(b, 20) != 1 || read_u16_le(b, 34) != 16)
     {
         out.emplace_back("is not 16-bit PCM");
     }
-    if (u16(b, 22) != 1)
+    if (read_u16_le(b, 22) != 1)
     {
-        out.push_back(format_text("has %u channels, not one", static_cast<unsigned>(u16(b, 22))));
+        out.push_back(format_text("has %u channels, not one", static_cast<unsigned>(read_u16_le(b, 22))));
     }
-    if (u32(b, 24) != static_cast<std::uint32_t>(RATE_HZ))
+    if (read_u32_le(b, 24) != static_cast<std::uint32_t>(RATE_HZ))
     {
-        out.push_back(format_text("runs at %u Hz, not %d Hz", u32(b, 24), RATE_HZ));
+        out.push_back(format_text("runs at %u Hz, not %d Hz", read_u32_le(b, 24), RATE_HZ));
     }
-    if (u32(b, 28) != static_cast<std::uint32_t>(RATE_HZ * 2) || u16(b, 32) != 2)
+    if (read_u32_le(b, 28) != static_cast<std::uint32_t>(RATE_HZ * 2) || read_u16_le(b, 32) != 2)
     {
         out.emplace_back("declares a byte rate or frame size that a mono 16-bit file does not have");
     }
-    const std::size_t declared = u32(b, 40);
+    const std::size_t declared = read_u32_le(b, 40);
     const std::size_t present = b.size() - HEADER_BYTES;
     if (declared != present)
     {
         out.push_back(format_text("declares %zu data bytes but holds %zu", declared, present));
     }
-    if (u32(b, 4) != b.size() - 8)
+    if (read_u32_le(b, 4) != b.size() - 8)
     {
         out.emplace_back("declares a RIFF size other than the file's");
     }
@@ -130,7 +114,8 @@ std::vector<std::string> SampleChecker::check_wav(std::span<const std::uint8_t> 
     std::size_t counted = 0;
     for (std::size_t i = 0; i < samples; ++i)
     {
-        const int v = std::abs(static_cast<int>(static_cast<std::int16_t>(u16(b, HEADER_BYTES + 2 * i))));
+        const int v =
+            std::abs(static_cast<int>(static_cast<std::int16_t>(read_u16_le(b, HEADER_BYTES + 2 * i))));
         peak = std::max(peak, v);
         if (i % MEAN_STRIDE == 0)
         {
@@ -155,7 +140,7 @@ std::vector<std::string> SampleChecker::check_ogg(std::span<const std::uint8_t> 
 {
     std::vector<std::string> out;
     AudioStream s;
-    if (!tag(bytes, 0, "OggS") || AudioStream::decode_ogg(bytes, s) != AudioStatus::OK)
+    if (!has_tag(bytes, 0, "OggS") || AudioStream::decode_ogg(bytes, s) != AudioStatus::OK)
     {
         out.emplace_back("is no Ogg Vorbis file that decodes");
         return out;

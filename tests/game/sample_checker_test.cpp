@@ -37,6 +37,14 @@ void write(const fs::path& p, const std::vector<std::uint8_t>& b)
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
+// Rewrites a file's bytes in place.
+void edit(const fs::path& p, const std::function<void(std::vector<std::uint8_t>&)>& change)
+{
+    std::vector<std::uint8_t> b = read(p);
+    change(b);
+    write(p, b);
+}
+
 void put_u16(std::vector<std::uint8_t>& b, std::size_t at, unsigned v)
 {
     b[at] = static_cast<std::uint8_t>(v & 0xFFU);
@@ -154,46 +162,43 @@ TEST_F(SampleCheckerTest, EachBreakageIsCaughtAndNamed)
         {"stereo",
          [](const fs::path& d)
          {
-             std::vector<std::uint8_t> b = read(d / "creak.wav");
-             put_u16(b, 22, 2);
-             put_u32(b, 28, 22050 * 4);
-             put_u16(b, 32, 4);
-             write(d / "creak.wav", b);
+             edit(d / "creak.wav",
+                  [](std::vector<std::uint8_t>& b)
+                  {
+                      put_u16(b, 22, 2);
+                      put_u32(b, 28, 22050 * 4);
+                      put_u16(b, 32, 4);
+                  });
          },
          "creak.wav has 2 channels"},
         {"44.1 kHz",
          [](const fs::path& d)
          {
-             std::vector<std::uint8_t> b = read(d / "sting.wav");
-             put_u32(b, 24, 44100);
-             put_u32(b, 28, 44100 * 2);
-             write(d / "sting.wav", b);
+             edit(d / "sting.wav",
+                  [](std::vector<std::uint8_t>& b)
+                  {
+                      put_u32(b, 24, 44100);
+                      put_u32(b, 28, 44100 * 2);
+                  });
          },
          "sting.wav runs at 44100 Hz"},
         {"full scale",
          [](const fs::path& d)
-         {
-             std::vector<std::uint8_t> b = read(d / "tap.wav");
-             put_u16(b, 44 + 2 * 50, 0x8000U);
-             write(d / "tap.wav", b);
-         },
+         { edit(d / "tap.wav", [](std::vector<std::uint8_t>& b) { put_u16(b, 44 + 2 * 50, 0x8000U); }); },
          "tap.wav peaks at 32768"},
         {"nearly silent",
          [](const fs::path& d)
          {
-             std::vector<std::uint8_t> b = read(d / "whoosh.wav");
-             std::fill(b.begin() + 44, b.end(), 0);
-             put_u16(b, 44, 3000);
-             write(d / "whoosh.wav", b);
+             edit(d / "whoosh.wav",
+                  [](std::vector<std::uint8_t>& b)
+                  {
+                      std::fill(b.begin() + 44, b.end(), 0);
+                      put_u16(b, 44, 3000);
+                  });
          },
          "whoosh.wav has a mean magnitude"},
         {"a header that is not the plain one",
-         [](const fs::path& d)
-         {
-             std::vector<std::uint8_t> b = read(d / "alarm.wav");
-             b[36] = 'L';
-             write(d / "alarm.wav", b);
-         },
+         [](const fs::path& d) { edit(d / "alarm.wav", [](std::vector<std::uint8_t>& b) { b[36] = 'L'; }); },
          "alarm.wav has no plain 44-byte WAV header"},
         {"a stray extra file", [](const fs::path& d) { fs::copy_file(d / "tap.wav", d / "Tap2.WAV"); },
          "Tap2.WAV is no sample of the library"},
@@ -214,11 +219,13 @@ TEST_F(SampleCheckerTest, EachBreakageIsCaughtAndNamed)
         {"an engine loop too short",
          [](const fs::path& d)
          {
-             std::vector<std::uint8_t> b = read(d / "engine.wav");
-             b.resize(44 + 2 * 10000);
-             put_u32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
-             put_u32(b, 40, 2 * 10000);
-             write(d / "engine.wav", b);
+             edit(d / "engine.wav",
+                  [](std::vector<std::uint8_t>& b)
+                  {
+                      b.resize(44 + 2 * 10000);
+                      put_u32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+                      put_u32(b, 40, 2 * 10000);
+                  });
          },
          "engine.wav lasts 0.454 s"},
     };
