@@ -302,12 +302,7 @@ class SdlPlatform
                 InputEvent k =
                     InputEvent::key_event(key_from_sdl(e.key.keysym.sym), e.type == SDL_KEYDOWN, mods);
                 k.echo = e.key.repeat != 0;
-                root.push_input(k);
-                // The phone's back key is the back request as well as the cancel action.
-                if (k.key == Key::BACK && k.pressed && !k.echo)
-                {
-                    tree.notify(Notification::BACK_REQUEST);
-                }
+                EngineApp::push_device_key(tree, k);
                 break;
             }
             default:
@@ -355,6 +350,16 @@ void render_all(Renderer& renderer, SceneTree& tree)
 const std::optional<CrashRecord>& EngineApp::previous_crash() { return crash_record(); }
 
 Renderer* EngineApp::renderer() { return current_renderer(); }
+
+void EngineApp::push_device_key(SceneTree& tree, const InputEvent& key)
+{
+    tree.root()->push_input(key);
+    // The phone's back key is the back request as well as the cancel action.
+    if (key.kind == InputKind::KEY && key.key == Key::BACK && key.pressed && !key.echo)
+    {
+        tree.notify(Notification::BACK_REQUEST);
+    }
+}
 
 int EngineApp::run_main(int argc, char** argv, const Setup& setup)
 {

@@ -16,6 +16,7 @@ namespace razebrook
 
 class SceneTree;
 class Renderer;
+struct InputEvent;
 
 class EngineApp
 {
@@ -36,6 +37,9 @@ class EngineApp
     [[nodiscard]] static const std::optional<CrashRecord>& previous_crash();
     // The renderer of the running app (nullptr outside run).
     [[nodiscard]] static Renderer* renderer();
+    // What the platform does with a key from the device: queues it for the root viewport and, for a first
+    // press of the phone's back key, tells the tree of the back request at once, so one press is both.
+    static void push_device_key(SceneTree& tree, const InputEvent& key);
 };
 
 } // namespace razebrook

@@ -7,6 +7,8 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -127,8 +129,57 @@ std::string Os::device_model()
 
 void Os::set_device_model(std::optional<std::string> model) { state().model = std::move(model); }
 
+StandInClock*& Os::stand_in()
+{
+    static StandInClock* clock = nullptr;
+    return clock;
+}
+
+StandInClock::StandInClock(std::int64_t ticks_usec, double unix_time, int timezone_offset_minutes)
+    : _ticks_usec(ticks_usec), _unix_time(unix_time), _timezone_minutes(timezone_offset_minutes),
+      _previous(Os::stand_in())
+{
+    Os::stand_in() = this;
+}
+
+StandInClock::~StandInClock()
+{
+    if (Os::stand_in() != this)
+    {
+        Log::error("OS: stand-in clocks were put back out of order; the system clock is back in place.");
+        Os::stand_in() = nullptr;
+        return;
+    }
+    Os::stand_in() = _previous;
+}
+
+void StandInClock::step_usec(std::int64_t usec)
+{
+    if (usec < 0)
+    {
+        Log::error("OS: a stand-in clock cannot step backwards; it stays where it is.");
+        return;
+    }
+    _ticks_usec += usec;
+    _unix_time += static_cast<double>(usec) / 1e6;
+}
+
+void StandInClock::step_seconds(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > 1e12)
+    {
+        Log::error("OS: a stand-in clock takes only finite, forward steps; it stays where it is.");
+        return;
+    }
+    step_usec(static_cast<std::int64_t>(std::llround(seconds * 1e6)));
+}
+
 std::int64_t Os::ticks_usec()
 {
+    if (const StandInClock* clock = stand_in())
+    {
+        return clock->ticks_usec();
+    }
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
         .count();
@@ -138,24 +189,53 @@ std::int64_t Os::ticks_msec() { return ticks_usec() / 1000; }
 
 double Os::unix_time()
 {
+    if (const StandInClock* clock = stand_in())
+    {
+        return clock->unix_time();
+    }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration<double>(now).count();
 }
 
-std::string Os::utc_datetime_text() { return utc_datetime_text(static_cast<std::int64_t>(unix_time())); }
+namespace
+{
+// The years 0001 to 9999: the text keeps its four-digit year and gmtime stays inside its range.
+constexpr std::int64_t FIRST_TEXT_SECOND = -62135596800;
+constexpr std::int64_t LAST_TEXT_SECOND = 253402300799;
+} // namespace
+
+std::string Os::utc_datetime_text()
+{
+    const double now = unix_time();
+    if (!std::isfinite(now))
+    {
+        return utc_datetime_text(0);
+    }
+    const double clamped = std::clamp(std::floor(now), static_cast<double>(FIRST_TEXT_SECOND),
+                                      static_cast<double>(LAST_TEXT_SECOND));
+    return utc_datetime_text(static_cast<std::int64_t>(clamped));
+}
 
 std::string Os::utc_datetime_text(std::int64_t unix_seconds)
 {
-    const std::time_t t = static_cast<std::time_t>(unix_seconds);
+    const std::time_t t =
+        static_cast<std::time_t>(std::clamp(unix_seconds, FIRST_TEXT_SECOND, LAST_TEXT_SECOND));
     std::tm tm{};
     gmtime_r(&t, &tm);
-    std::array<char, 32> buffer{};
-    std::strftime(buffer.data(), buffer.size(), "%Y-%m-%dT%H:%M:%S", &tm);
+    // Room for any int the fields could hold, so no field can be cut short.
+    std::array<char, 80> buffer{};
+    // Four year digits always (strftime's %Y drops the leading zeros of the years before 1000).
+    std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buffer.data();
 }
 
 int Os::timezone_offset_minutes()
 {
+    if (const StandInClock* clock = stand_in())
+    {
+        return clock->timezone_offset_minutes();
+    }
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);

@@ -20,9 +20,13 @@ struct CommandResult
     [[nodiscard]] bool ok() const { return started && exit_code == 0; }
 };
 
+class StandInClock;
+
 class Os
 {
   public:
+    friend class StandInClock;
+
     // "Linux", "Android", "macOS" or "Windows".
     [[nodiscard]] static std::string name();
     // Feature tags: "mobile", "web", "desktop", "debug", "release" and the system's name in lower case.
@@ -37,12 +41,12 @@ class Os
     [[nodiscard]] static std::string device_model();
     static void set_device_model(std::optional<std::string> model);
 
-    // Monotonic clocks since an arbitrary start.
+    // Monotonic clocks since an arbitrary start (the stand-in clock's while one is in place).
     [[nodiscard]] static std::int64_t ticks_msec();
     [[nodiscard]] static std::int64_t ticks_usec();
     // Wall-clock Unix time in seconds.
     [[nodiscard]] static double unix_time();
-    // "YYYY-MM-DDTHH:MM:SS" in UTC, now or for a given Unix time.
+    // "YYYY-MM-DDTHH:MM:SS" in UTC, now or for a given Unix time (held to the years 0001 to 9999).
     [[nodiscard]] static std::string utc_datetime_text();
     [[nodiscard]] static std::string utc_datetime_text(std::int64_t unix_seconds);
     // Minutes east of UTC of the local time zone now.
@@ -59,6 +63,39 @@ class Os
     static bool open_link(std::string_view url);
     static void set_headless(bool headless);
     [[nodiscard]] static bool headless();
+
+  private:
+    static StandInClock*& stand_in();
+};
+
+// A clock that tests put in place of the system's: while it lives, every clock of `Os` reads it, and it
+// moves only when stepped (monotonic and wall time together). Destroying it puts back the clock that was
+// there before, so stand-ins nest.
+class StandInClock
+{
+  public:
+    explicit StandInClock(std::int64_t ticks_usec = 0, double unix_time = 1700000000.0,
+                          int timezone_offset_minutes = 0);
+    ~StandInClock();
+    StandInClock(const StandInClock&) = delete;
+    StandInClock& operator=(const StandInClock&) = delete;
+
+    void step_usec(std::int64_t usec);
+    void step_msec(std::int64_t msec) { step_usec(msec * 1000); }
+    // Seconds rounded to whole microseconds; non-finite or negative steps are refused with a log line.
+    void step_seconds(double seconds);
+    void set_unix_time(double unix_time) { _unix_time = unix_time; }
+    void set_timezone_offset_minutes(int minutes) { _timezone_minutes = minutes; }
+
+    [[nodiscard]] std::int64_t ticks_usec() const { return _ticks_usec; }
+    [[nodiscard]] double unix_time() const { return _unix_time; }
+    [[nodiscard]] int timezone_offset_minutes() const { return _timezone_minutes; }
+
+  private:
+    std::int64_t _ticks_usec;
+    double _unix_time;
+    int _timezone_minutes;
+    StandInClock* _previous;
 };
 
 } // namespace razebrook

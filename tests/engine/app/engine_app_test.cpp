@@ -238,6 +238,47 @@ TEST_F(EngineAppRun, SigtermAndSigintBecomeACloseRequest)
     }
 }
 
+// A node that counts the back requests it hears and the keys that reach it.
+class BackListener : public Node
+{
+  public:
+    BackListener() : Node("BackListener") {}
+    int back_requests = 0;
+    std::vector<Key> keys;
+
+  protected:
+    void on_notification(Notification what) override { back_requests += what == Notification::BACK_REQUEST; }
+    void unhandled_input(InputEvent& event) override
+    {
+        if (event.kind == InputKind::KEY && event.pressed)
+        {
+            keys.push_back(event.key);
+        }
+    }
+};
+
+TEST(EngineAppKeys, ThePhoneBackKeyIsTheBackRequestAtOnceAndTheQueuedCancelKey)
+{
+    SceneTree tree;
+    auto* heard = tree.root()->add_child(std::make_unique<BackListener>());
+    EngineApp::push_device_key(tree, InputEvent::key_event(Key::BACK, true));
+    EXPECT_EQ(heard->back_requests, 1); // before the frame: the notification does not wait for input
+    EXPECT_TRUE(heard->keys.empty());
+    tree.iterate(0.0);
+    ASSERT_EQ(heard->keys.size(), 1U);
+    EXPECT_EQ(heard->keys[0], Key::BACK);
+    // A held key's repeats, its release and other keys are keys only.
+    InputEvent repeat = InputEvent::key_event(Key::BACK, true);
+    repeat.echo = true;
+    EngineApp::push_device_key(tree, repeat);
+    EngineApp::push_device_key(tree, InputEvent::key_event(Key::BACK, false));
+    EngineApp::push_device_key(tree, InputEvent::key_event(Key::ESCAPE, false));
+    EngineApp::push_device_key(tree, InputEvent::key_event(Key::ENTER, true));
+    tree.iterate(0.0);
+    EXPECT_EQ(heard->back_requests, 1);
+    EXPECT_EQ(heard->keys.size(), 3U);
+}
+
 TEST_F(EngineAppRun, ACrashOfThePreviousRunIsFoldedInAndAnnounced)
 {
     const pid_t pid = ::fork();

@@ -3,6 +3,7 @@
 #include "engine/platform/os.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace razebrook
 {
@@ -41,6 +42,51 @@ TEST(Os, ClocksMoveForwardAndDatesAreUtcText)
     const int tz = Os::timezone_offset_minutes();
     EXPECT_GE(tz, -12 * 60);
     EXPECT_LE(tz, 14 * 60);
+}
+
+TEST(Os, AStandInClockIsReadByEveryClockStepsOnlyWhenToldAndPutsTheOldOneBack)
+{
+    const std::int64_t before = Os::ticks_usec();
+    {
+        StandInClock clock(5'000'000, 1700000000.5, 120);
+        EXPECT_EQ(Os::ticks_usec(), 5'000'000);
+        EXPECT_EQ(Os::ticks_msec(), 5'000);
+        EXPECT_EQ(Os::unix_time(), 1700000000.5);
+        EXPECT_EQ(Os::utc_datetime_text(), "2023-11-14T22:13:20");
+        EXPECT_EQ(Os::timezone_offset_minutes(), 120);
+        EXPECT_EQ(Os::ticks_usec(), 5'000'000); // reading does not move it
+        clock.step_msec(250);
+        EXPECT_EQ(Os::ticks_msec(), 5'250);
+        EXPECT_EQ(Os::unix_time(), 1700000000.75);
+        clock.step_seconds(0.0165);
+        EXPECT_EQ(Os::ticks_usec(), 5'266'500);
+        {
+            // A stand-in inside another: the inner one rules until it goes.
+            StandInClock inner(7);
+            EXPECT_EQ(Os::ticks_usec(), 7);
+        }
+        EXPECT_EQ(Os::ticks_usec(), 5'266'500);
+        // Steps that would move it backwards or nowhere sensible leave it where it is.
+        Log::set_sink([](Log::Stream, std::string_view) {});
+        clock.step_usec(-1);
+        clock.step_seconds(-0.5);
+        clock.step_seconds(std::numeric_limits<double>::quiet_NaN());
+        clock.step_seconds(1e308);
+        Log::set_sink(nullptr);
+        EXPECT_EQ(Os::ticks_usec(), 5'266'500);
+        // Wall times past what the text can say are held to its range.
+        clock.set_unix_time(1e308);
+        EXPECT_EQ(Os::utc_datetime_text(), "9999-12-31T23:59:59");
+        clock.set_unix_time(-1e308);
+        EXPECT_EQ(Os::utc_datetime_text(), "0001-01-01T00:00:00");
+        clock.set_unix_time(std::numeric_limits<double>::quiet_NaN());
+        EXPECT_EQ(Os::utc_datetime_text(), "1970-01-01T00:00:00");
+        clock.set_timezone_offset_minutes(-330);
+        EXPECT_EQ(Os::timezone_offset_minutes(), -330);
+    }
+    // The system clock again: monotonic and far from the stand-in's figures.
+    EXPECT_GE(Os::ticks_usec(), before);
+    EXPECT_GT(Os::unix_time(), 1.7e9);
 }
 
 TEST(Os, RunsAFixedCommandWithoutAShellAndReadsItsOutput)
