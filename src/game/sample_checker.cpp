@@ -204,15 +204,20 @@ SampleReport SampleChecker::check_folder(const std::filesystem::path& dir)
                         "so they drift out of phase loop after loop.",
                         music[0], music[1]));
     }
+    // Sorted, so the report reads the same on every file system.
+    std::set<std::string> strays;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
     {
         const std::string name = entry.path().filename().string();
         const std::string ext = lower(entry.path().extension().string());
         if ((ext == ".wav" || ext == ".ogg") && !ours.contains(name))
         {
-            problem(name,
-                    "is no sample of the library (the folder holds only the library's WAV and Ogg files)");
+            strays.insert(name);
         }
+    }
+    for (const std::string& name : strays)
+    {
+        problem(name, "is no sample of the library (the folder holds only the library's WAV and Ogg files)");
     }
     return report;
 }
