@@ -18,6 +18,10 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using test::read_file;
+using test::run;
+using test::Stream;
+using test::ToolRun;
 
 class MakeAudioTest : public testing::Test
 {

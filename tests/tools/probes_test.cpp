@@ -20,6 +20,11 @@ namespace
 
 namespace fs = std::filesystem;
 
+using test::read_file;
+using test::run;
+using test::Stream;
+using test::ToolRun;
+
 std::vector<std::string> lines_of(const std::string& text)
 {
     std::vector<std::string> out;

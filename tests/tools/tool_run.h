@@ -1,4 +1,5 @@
-// Running a built tool of this build as a process, for the tools' tests.
+// Runs a tool of this build as a process in a chosen folder and keeps its standard output or error and its
+// exit code; reads back the files it wrote.
 #pragma once
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 
-namespace razebrook
+namespace razebrook::test
 {
 
 struct ToolRun
@@ -56,6 +57,7 @@ inline ToolRun run(const std::string& tool, const std::string& args,
     return r;
 }
 
+// A file's whole bytes; empty when it cannot be read.
 inline std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -64,4 +66,4 @@ inline std::string read_file(const std::filesystem::path& path)
     return text.str();
 }
 
-} // namespace razebrook
+} // namespace razebrook::test
