@@ -70,6 +70,7 @@ inline std::vector<std::string> lines_of(const std::string& text)
     return out;
 }
 
+// A file's whole bytes; empty when it cannot be read.
 inline std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
