@@ -54,7 +54,7 @@ template <typename... Args, typename Step> auto AdsNode::on_loop(Step step)
         tree->post(
             [self, step, ... args = std::move(args)]() mutable
             {
-                if (AdsNode* node = self.get())
+                if (AdsNode* node = self.get(); node != nullptr && node->is_inside_tree())
                 {
                     step(*node, std::move(args)...);
                 }

@@ -82,7 +82,7 @@ class AdsNode final : public Node, public AdsPort
     };
 
     // Wraps a step so that a backend may call it on any thread: it runs on the main loop at the next frame,
-    // and not at all once this node is gone.
+    // and not at all once this node is gone or out of the tree.
     template <typename... Args, typename Step> auto on_loop(Step step);
 
     void gather_consent();

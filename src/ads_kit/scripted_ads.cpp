@@ -130,6 +130,17 @@ template <typename T> bool pop_front(std::deque<T>& queue, T& out)
     queue.pop_front();
     return true;
 }
+// Calls the oldest waiting pair's success or failure.
+bool answer_oldest(std::deque<std::pair<AdDone, AdFailed>>& queue, bool ok)
+{
+    std::pair<AdDone, AdFailed> waiting;
+    if (!pop_front(queue, waiting))
+    {
+        return false;
+    }
+    ok ? waiting.first() : waiting.second("scripted failure");
+    return true;
+}
 } // namespace
 
 // [SECTION] The node's side
@@ -227,27 +238,9 @@ std::optional<std::size_t> ScriptedAds::first(std::string_view prefix) const
     return std::nullopt;
 }
 
-bool ScriptedAds::answer_consent_update(bool ok)
-{
-    std::pair<AdDone, AdFailed> waiting;
-    if (!pop_front(_updates, waiting))
-    {
-        return false;
-    }
-    ok ? waiting.first() : waiting.second("scripted failure");
-    return true;
-}
+bool ScriptedAds::answer_consent_update(bool ok) { return answer_oldest(_updates, ok); }
 
-bool ScriptedAds::answer_form_load(bool ok)
-{
-    std::pair<AdDone, AdFailed> waiting;
-    if (!pop_front(_form_loads, waiting))
-    {
-        return false;
-    }
-    ok ? waiting.first() : waiting.second("scripted failure");
-    return true;
-}
+bool ScriptedAds::answer_form_load(bool ok) { return answer_oldest(_form_loads, ok); }
 
 bool ScriptedAds::answer_form_dismissed(std::optional<std::string> error)
 {

@@ -61,6 +61,45 @@ TEST_F(AdsNodeTest, TheDesktopBackendUnderANodeToldItIsThePhoneShowsNothing)
     EXPECT_EQ(notices, 1) << "said once";
 }
 
+TEST_F(AdsNodeTest, AnInactiveNodeNeverAsksTheDesktopBackend)
+{
+    auto desktop = std::make_shared<DesktopAdServices>();
+    ads = tree.root()->add_child(std::make_unique<AdsNode>(desktop, AdsPlatform::DESKTOP));
+    frames(2);
+    static_cast<void>(ads->at_break());
+    ads->good_moment();
+    static_cast<void>(ads->privacy_options_required());
+    ads->show_privacy_options();
+    ads->set_rules({{"rewarded", true}});
+    EXPECT_FALSE(desktop->asked());
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(AdsNodeTest, ThePlatformComesFromTheBuildUnlessGiven)
+{
+    EXPECT_EQ(AdsNode().platform(), Os::name() == "Android" ? AdsPlatform::PHONE : AdsPlatform::DESKTOP);
+    Os::set_feature("web", true);
+    EXPECT_EQ(AdsNode().platform(), AdsPlatform::WEB);
+    EXPECT_EQ(AdsNode(nullptr, AdsPlatform::PHONE).platform(), AdsPlatform::PHONE);
+    Os::clear_feature_overrides();
+}
+
+TEST_F(AdsNodeTest, ReloadingTheMainSceneKeepsTheNodeAndItsLaunch)
+{
+    earlier_launch(1300.0);
+    ready();
+    tree.change_main_scene_now([] { return std::make_unique<Node>("Main"); });
+    answer(AdKind::INTERSTITIAL);
+    const std::size_t calls = scripted->calls().size();
+    tree.reload_main_scene();
+    frames(2);
+    EXPECT_EQ(AdsPort::find(tree), ads);
+    EXPECT_EQ(tree.root()->child(0), ads) << "still before the main scene";
+    EXPECT_EQ(scripted->calls().size(), calls) << "no second start";
+    wait(200.0);
+    EXPECT_TRUE(break_until_shown()) << "the interstitial loaded before the reload is still there";
+}
+
 TEST(AdsPort, FindsTheReadyNodeNamedAdsUnderTheRoot)
 {
     SceneTree tree;
