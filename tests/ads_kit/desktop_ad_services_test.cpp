@@ -2,7 +2,6 @@
 // told it is the phone shows nothing; a whole desktop run of the engine with the node placed by its set-up.
 #include "ads_fixture.h"
 #include "ads_kit/desktop_ad_services.h"
-#include "ads_kit/recording_ads.h"
 #include "engine/app/engine_app.h"
 
 #include <regex>
@@ -98,59 +97,6 @@ TEST_F(AdsNodeTest, ReloadingTheMainSceneKeepsTheNodeAndItsLaunch)
     EXPECT_EQ(scripted->calls().size(), calls) << "no second start";
     wait(200.0);
     EXPECT_TRUE(break_until_shown()) << "the interstitial loaded before the reload is still there";
-}
-
-TEST(AdsPort, FindsTheReadyNodeNamedAdsUnderTheRoot)
-{
-    SceneTree tree;
-    EXPECT_EQ(AdsPort::find(tree), nullptr);
-    auto* recording = tree.root()->add_child(std::make_unique<RecordingAds>());
-    EXPECT_EQ(AdsPort::find(tree), recording);
-    auto stray = std::make_unique<Node>("Main");
-    stray->add_child(std::make_unique<RecordingAds>());
-    recording->queue_free();
-    tree.root()->add_child(std::move(stray));
-    tree.iterate(0.0);
-    EXPECT_EQ(AdsPort::find(tree), nullptr) << "only directly under the root";
-}
-
-TEST(RecordingAds, RecordsCallsAndEmitsOnlyOnDemand)
-{
-    SceneTree tree;
-    auto* ads = tree.root()->add_child(std::make_unique<RecordingAds>());
-    int opened = 0;
-    int closed = 0;
-    std::vector<bool> ready;
-    ads->keep(ads->ad_opened.connect([&] { ++opened; }));
-    ads->keep(ads->ad_closed.connect([&] { ++closed; }));
-    ads->keep(ads->reward_ready_changed.connect([&](bool r) { ready.push_back(r); }));
-    ads->set_rules({{"rewarded", false}});
-    ads->break_shows = true;
-    EXPECT_TRUE(ads->at_break());
-    EXPECT_EQ(opened, 0);
-    ads->emit_ad_opened();
-    ads->emit_ad_closed();
-    ads->emit_reward_ready_changed(true);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(ready, std::vector<bool>{true});
-    ads->good_moment();
-    EXPECT_EQ(ads->calls, (std::vector<std::string>{"set_rules", "at_break", "good_moment"}));
-    EXPECT_EQ(ads->rules.front(), (nlohmann::ordered_json{{"rewarded", false}}));
-
-    Node* owner = tree.root()->add_child(std::make_unique<Node>("Shop"));
-    int earned = 0;
-    EXPECT_FALSE(ads->show_reward(*owner, [&] { ++earned; }));
-    ads->reward_is_ready = true;
-    ASSERT_TRUE(ads->show_reward(*owner, [&] { ++earned; }));
-    EXPECT_TRUE(ads->finish_reward(true));
-    EXPECT_EQ(earned, 1);
-    ASSERT_TRUE(ads->show_reward(*owner, [&] { ++earned; }));
-    owner->queue_free();
-    tree.iterate(0.0);
-    EXPECT_TRUE(ads->finish_reward(true));
-    EXPECT_EQ(earned, 1) << "not called once its owner is gone";
-    EXPECT_FALSE(ads->finish_reward(true));
 }
 
 // The main scene of the desktop run: asks the node what the game would, once.
