@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/os.h"
 #include "save_slots/save_slots.h"
+#include "temp_user_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -27,57 +28,16 @@ using Json = nlohmann::ordered_json;
 
 constexpr double NOW_S = 1790000000.0;
 
-class SaveSlotsTest : public ::testing::Test
+class SaveSlotsTest : public ::testing::Test, public TempUserFolder
 {
   protected:
-    SaveSlotsTest() : clock(0, NOW_S, 0)
+    SaveSlotsTest() : TempUserFolder("test_save_slots"), clock(0, NOW_S, 0)
     {
-        base = fs::path(RAZEBROOK_BUILD_DIR) / "test_save_slots" /
-               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()));
-        fs::remove_all(base);
-        fs::create_directories(base / "user");
-        fs::create_directories(base / "project");
-        Files::set_project_root(base / "project");
-        EXPECT_TRUE(Files::set_user_dir(base / "user"));
         SaveSlots::reset_class_state();
-        Log::set_sink([this](Log::Stream, std::string_view line) { lines.emplace_back(line); });
     }
-    ~SaveSlotsTest() override
-    {
-        Log::set_sink({});
-        SaveSlots::reset_class_state();
-        fs::remove_all(base);
-    }
+    ~SaveSlotsTest() override { SaveSlots::reset_class_state(); }
 
-    void put(const std::string& relative, const std::string& text) const
-    {
-        fs::create_directories((base / "user" / relative).parent_path());
-        std::ofstream(base / "user" / relative, std::ios::binary) << text;
-    }
-    [[nodiscard]] std::string get(const std::string& relative) const
-    {
-        std::ifstream in(base / "user" / relative, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    [[nodiscard]] bool there(const std::string& relative) const
-    {
-        return fs::exists(fs::symlink_status(base / "user" / relative));
-    }
     [[nodiscard]] Json index() const { return JsonText::parse(get("save_slots/index.json")).value; }
-    [[nodiscard]] bool logged(std::string_view part) const
-    {
-        for (const std::string& line : lines)
-        {
-            if (line.find(part) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
     // A save written the way the game writes it, into the current slot.
     static void play_and_save(const std::string& career)
     {
@@ -86,8 +46,6 @@ class SaveSlotsTest : public ::testing::Test
     }
 
     StandInClock clock;
-    fs::path base;
-    std::vector<std::string> lines;
 };
 
 // [SECTION] Migration of the pre-slot save
