@@ -288,10 +288,6 @@ CrashReportRecord Main::report_of(const CrashRecord& record)
     report.state = take(context, "state");
     report.build = take(header, "build");
     report.device = take(header, "device");
-    if (!record.reason.empty())
-    {
-        report.reason = "engine crash: " + record.reason;
-    }
     for (const CrashFrame& frame : record.frames)
     {
         ReportFrame out;
@@ -432,8 +428,10 @@ bool Main::teaching() const
 
 void Main::_release_thumb()
 {
-    if (yard && (yard->thumb_down || yard->held()))
+    if (yard)
     {
+        // The finger is taken away and the line let fall where it hangs: nothing is thrown.
+        yard->touch(false);
         yard->drop_line();
     }
 }
