@@ -1,6 +1,7 @@
 // The draining meter: bands and their hysteresis, running dry, spending, the forecast, amounts and settings
 // that are no numbers, and the validated restore.
 #include "sim/mechanics/mech_meter.h"
+#include "sim/mechanics/saved_form_edit.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -250,24 +251,9 @@ TEST(MechMeter, StateRoundsItsReadOut)
 
 TEST(MechMeter, ApplyRefusesAnythingMissingOrOutOfRange)
 {
-    const auto saved = [](MechValue::Dict change, const char* drop = nullptr)
-    {
-        MechValue d = MechMeter::Dict{50.0, 80.0, 2.0, 1.5, 0.5, 12.0, 1, false}.to_value();
-        MechValue::Dict out;
-        for (auto& [k, v] : d.as_dict())
-        {
-            if (drop == nullptr || k != drop)
-            {
-                out.emplace_back(k, v);
-            }
-        }
-        MechValue r = MechValue::dict(out);
-        for (auto& [k, v] : change)
-        {
-            r.set(k, v);
-        }
-        return r;
-    };
+    const MechValue whole = MechMeter::Dict{50.0, 80.0, 2.0, 1.5, 0.5, 12.0, 1, false}.to_value();
+    const auto saved = [&](const MechValue::Dict& change, const char* drop = "")
+    { return edited(whole, change, drop); };
     struct Case
     {
         std::string name;

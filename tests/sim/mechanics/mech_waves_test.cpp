@@ -1,6 +1,7 @@
 // The wave director: the first spawn, waves and bosses on the clock, the throttle and cap by the number
 // alive, broken steps, the validated restore and the static formulas at their limits.
 #include "sim/mechanics/mech_waves.h"
+#include "sim/mechanics/saved_form_edit.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -198,24 +199,9 @@ TEST(MechWaves, StateRoundsItsReadOut)
 
 TEST(MechWaves, ApplyRefusesBrokenSavesAndMovesAPastBossOn)
 {
-    const auto saved = [](MechValue::Dict change, const char* drop = nullptr)
-    {
-        const MechValue whole = MechWaves::Dict{650.0, 10, 12, 900.0}.to_value();
-        MechValue::Dict out;
-        for (const auto& [k, v] : whole.as_dict())
-        {
-            if (drop == nullptr || k != drop)
-            {
-                out.emplace_back(k, v);
-            }
-        }
-        MechValue r = MechValue::dict(out);
-        for (auto& [k, v] : change)
-        {
-            r.set(k, v);
-        }
-        return r;
-    };
+    const MechValue whole = MechWaves::Dict{650.0, 10, 12, 900.0}.to_value();
+    const auto saved = [&](const MechValue::Dict& change, const char* drop = "")
+    { return edited(whole, change, drop); };
     struct Case
     {
         std::string name;
