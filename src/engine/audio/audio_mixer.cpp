@@ -76,6 +76,15 @@ void AudioMixer::set_bus_volume_db(int bus, double db)
     {
         return;
     }
+    // A NaN or infinite level (or one so high its gain overflows) would poison the bus chain's gain for
+    // every voice under it.
+    if (!std::isfinite(db) || !std::isfinite(db_to_linear(db)))
+    {
+        Log::error(
+            format_text("AudioMixer: a level of %g dB for bus %s gives no finite gain; the bus keeps %g dB.",
+                        db, bus_name(bus).c_str(), bus_volume_db(bus)));
+        return;
+    }
     _bus_mirror[static_cast<std::size_t>(bus)].volume_db = db;
     AudioCommand c;
     c.type = AudioCommand::Type::BUS_VOLUME;
