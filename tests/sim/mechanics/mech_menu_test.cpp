@@ -101,7 +101,8 @@ TEST(MechMenu, AHeldDirectionStepsOnThePressAtHalfASecondAndEveryTenthAfter)
         EXPECT_EQ(steps, mark.steps);
         EXPECT_EQ(m.focus(), mark.steps);
     }
-    // A frame longer than the step cap counts as the cap: 19 ticks plus one capped frame is 1.0 s, due 6.
+    // A frame longer than the step cap counts as the cap: 19 ticks and two capped frames are 1.05 s, due 6.
+    m.advance(10.0);
     m.advance(10.0);
     EXPECT_EQ(steps, 7);
     m.release();
