@@ -1,11 +1,13 @@
 // Cost of one 1/60 s frame of the ball swinging under a slewing jib among a few boxes.
 #include "sim/haul_pendulum.h"
+#include "sim/mechanics/angles.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
+using razebrook::Angles;
 using razebrook::HaulPendulum;
 
 void BM_HaulPendulumAdvanceFrame(benchmark::State& state)
@@ -13,7 +15,7 @@ void BM_HaulPendulumAdvanceFrame(benchmark::State& state)
     HaulPendulum p;
     p.auto_return = false;
     p.solid_world = true;
-    p.rest = -HaulPendulum::REST_DEG * 3.14159265358979323846 / 180.0;
+    p.rest = Angles::rad(-HaulPendulum::REST_DEG);
     p.refit();
     // A wall 1.5 m out, two columns behind it and a block beside the swing, as the yard hands them over.
     const double tip = HaulPendulum::TIP_REACH;

@@ -12,7 +12,6 @@ namespace
 
 using namespace razebrook;
 
-constexpr double STRIKE_ALL_J = 1e9;
 constexpr std::array<std::int64_t, 3> JOBS = {1, 3, 6};
 
 void probe(std::int64_t job)
@@ -23,7 +22,7 @@ void probe(std::int64_t job)
     for (std::int64_t p = 0; p < parts; ++p)
     {
         Building b = Building::for_job(job);
-        b.strike_part(p, STRIKE_ALL_J);
+        b.strike_part(p, Building::STRIKE_ALL_J);
         if (b.chain > best_part_chain)
         {
             best_part_chain = b.chain;
@@ -35,7 +34,7 @@ void probe(std::int64_t job)
     for (std::int64_t c = 0; c < columns; ++c)
     {
         Building b = Building::for_job(job);
-        b.strike_column(c, STRIKE_ALL_J);
+        b.strike_column(c, Building::STRIKE_ALL_J);
         if (b.chain > best_column_chain)
         {
             best_column_chain = b.chain;

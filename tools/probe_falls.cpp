@@ -23,7 +23,6 @@ constexpr const char* OUT = "build/m93/falls.md";
 constexpr const char* CLIP_OUT = "build/m93/falls_clip.md";
 constexpr std::array<std::string_view, 4> ORDERS = {"good pull", "front first", "back first", "least lean"};
 constexpr int MOST_BREAKS = 200;
-constexpr double STRIKE_ALL_J = 1e9;
 constexpr double ROW_KEY = 100.0;
 constexpr double FALLEN_KEY = 100.0;
 constexpr double SIDEWAYS = 0.5;
@@ -44,12 +43,17 @@ struct TakeDown
 // The least-lean key: the lean share a trial break leaves, or 100 more when it fells the building.
 double lean_key(const Building& b, std::size_t candidate)
 {
-    Building trial(b.spec);
+    std::vector<std::int64_t> gone;
     for (std::size_t j = 0; j < b.columns.size(); ++j)
     {
-        trial.columns[j].broken = b.columns[j].broken;
+        if (b.columns[j].broken)
+        {
+            gone.push_back(static_cast<std::int64_t>(j));
+        }
     }
-    trial.strike_column(static_cast<std::int64_t>(candidate), STRIKE_ALL_J);
+    Building trial(b.spec);
+    trial.mark_columns_broken(gone);
+    trial.strike_column(static_cast<std::int64_t>(candidate), Building::STRIKE_ALL_J);
     return trial.fallen ? FALLEN_KEY + trial.lean_share() : trial.lean_share();
 }
 
@@ -120,7 +124,7 @@ TakeDown take_down(std::int64_t job, std::string_view order)
             const ColumnRecord& c = b.columns[static_cast<std::size_t>(column)];
             out.first = ProbeText::format("%d,%d", static_cast<int>(c.row), static_cast<int>(c.col));
         }
-        b.strike_column(column, STRIKE_ALL_J);
+        b.strike_column(column, Building::STRIKE_ALL_J);
     }
     if (!b.fallen)
     {

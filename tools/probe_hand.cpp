@@ -1,5 +1,6 @@
 // Plays every job with a hand that lets go as soon as the operator would haul, and prints one row a job.
 // Argument: jobs=A-B or one job (default 1-35).
+#include "dev/bot_run.h"
 #include "dev/probe_text.h"
 #include "dev/yard_bot.h"
 #include "sim/job.h"
@@ -17,8 +18,6 @@ namespace
 
 using namespace razebrook;
 
-constexpr double STEP = 1.0 / 60.0;
-constexpr double MOST_SECONDS = 300.0; // s of yard time
 constexpr double MOST_FLIGHT = 20.0;   // s a released ball may take to come home
 constexpr double HOME_AFTER = 1.0;     // s after a release before a locked ball counts as home
 constexpr double FORGOTTEN_T = -100.0; // a watch begun long ago, so the policy aims at once
@@ -31,7 +30,7 @@ void play(std::int64_t job)
     int releases = 0;
     int late = 0;
     double released_at = 0.0;
-    while (!yard.is_cleared && yard.time < MOST_SECONDS)
+    while (!yard.is_cleared && yard.time < BotRun::MOST_SECONDS)
     {
         if (yard.building->fallen)
         {
@@ -74,7 +73,7 @@ void play(std::int64_t job)
                 flying = false;
             }
         }
-        yard.advance(STEP);
+        yard.advance(BotRun::STEP);
     }
     const Building& b = *yard.building;
     const ScoreRecord score = Job::score(job, b, yard.swing->swings);

@@ -5,6 +5,7 @@
 #include "dev/probe_text.h"
 #include "dev/yard_bot.h"
 #include "sim/job.h"
+#include "sim/mechanics/angles.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning_jobs.h"
 
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -24,7 +24,6 @@ using namespace razebrook;
 constexpr double STEP = BotRun::STEP;
 constexpr double MOST_SECONDS = BotRun::MOST_SECONDS;
 constexpr int MOST_LET_GOS = 12;
-constexpr double DEG_PER_RAD = 180.0 / std::numbers::pi;
 
 double cable_of(const ProbeArgs& s, std::int64_t job)
 {
@@ -117,7 +116,7 @@ int run_trace(std::int64_t job, std::string_view policy, const ProbeArgs& s)
             const double wanted = mem.target ? YardBot::aim_bearing(yard, *mem.target) : 0.0;
             const double centre = mem.target ? YardBot::bearing(*mem.target) : 0.0;
             std::printf("%5.1fs let go: slew %.2f deg, wanted %.2f, centre %.2f; faces %s\n", yard.time,
-                        yard.slew * DEG_PER_RAD, wanted * DEG_PER_RAD, centre * DEG_PER_RAD,
+                        Angles::deg(yard.slew), Angles::deg(wanted), Angles::deg(centre),
                         faces_of(yard).c_str());
         }
         yard.advance(STEP);

@@ -13,8 +13,6 @@ namespace
 
 using namespace razebrook;
 
-constexpr double STRIKE_ALL_J = 1e9;
-
 void probe(std::int64_t job)
 {
     Building b = Building::for_job(job);
@@ -29,7 +27,7 @@ void probe(std::int64_t job)
                 continue;
             }
             struck += ProbeText::format(" [%d,%d]", static_cast<int>(c.col), static_cast<int>(c.row));
-            b.strike_column(static_cast<std::int64_t>(i), STRIKE_ALL_J);
+            b.strike_column(static_cast<std::int64_t>(i), Building::STRIKE_ALL_J);
         }
     }
     const std::string dir = b.fallen ? ProbeText::format("(%d, %d)", static_cast<int>(b.fall.dir.x),

@@ -1,12 +1,13 @@
 // The bare pendulum's haul, release, free swing, pumping and braking, each measured on a fresh ball stepped
 // at 1/60 s. No arguments.
 #include "dev/probe_text.h"
+#include "sim/building.h"
 #include "sim/haul_pendulum.h"
+#include "sim/mechanics/angles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 
 namespace
@@ -15,18 +16,14 @@ namespace
 using namespace razebrook;
 
 constexpr double DT = 1.0 / 60.0;
-constexpr double DEG = std::numbers::pi / 180.0;
-constexpr int HAUL_TICKS = 600;      // 10 s of full haul
-constexpr int FACE_TICKS = 300;      // 5 s after the release
-constexpr int FREE_TICKS = 2400;     // 40 s
-constexpr int PUMP_TICKS = 1800;     // 30 s
-constexpr int HELD_ON_TICKS = 720;   // 12 s
-constexpr int BRAKE_TICKS = 360;     // 6 s
-constexpr double FACE_X = 1.5;       // m beyond the tip
-constexpr double STRIKE_ALL_J = 1e9; // a face nothing breaks
+constexpr int HAUL_TICKS = 600;    // 10 s of full haul
+constexpr int FACE_TICKS = 300;    // 5 s after the release
+constexpr int FREE_TICKS = 2400;   // 40 s
+constexpr int PUMP_TICKS = 1800;   // 30 s
+constexpr int HELD_ON_TICKS = 720; // 12 s
+constexpr int BRAKE_TICKS = 360;   // 6 s
+constexpr double FACE_X = 1.5;     // m beyond the tip
 constexpr double BALL_WEIGHT = HaulPendulum::BALL_MASS * HaulPendulum::GRAVITY;
-
-double deg(double rad) { return rad / DEG; }
 
 // A bare ball with the draw-home off: the probes measure the pendulum's own swing, which the draw-home
 // would otherwise stop after the first outward turn.
@@ -54,7 +51,7 @@ void haul_from_rest()
     for (int i = 0; i < HAUL_TICKS; ++i)
     {
         p.advance(DT);
-        if (at_45 < 0.0 && p.theta <= -45.0 * DEG)
+        if (at_45 < 0.0 && p.theta <= Angles::rad(-45.0))
         {
             at_45 = p.time;
         }
@@ -71,14 +68,15 @@ void haul_from_rest()
     std::printf(
         "haul from rest: 45 deg at %.2f s, furthest %.1f deg, still from %.2f s, ends %.2f deg, pitch "
         "%.2f deg\n",
-        at_45, deg(furthest), still_from, deg(p.theta), p.pitch);
+        at_45, Angles::deg(furthest), still_from, Angles::deg(p.theta), p.pitch);
 }
 
 void release_to_face()
 {
     HaulPendulum p;
     haul_fully(p);
-    p.faces = {HaulPendulum::Face{FACE_X, STRIKE_ALL_J, 0, false}};
+    // A face as strong as the blow that breaks anything: nothing breaks it.
+    p.faces = {HaulPendulum::Face{FACE_X, Building::STRIKE_ALL_J, 0, false}};
     const double released = p.time;
     double blow_after = 0.0;
     double blow_speed = 0.0;
@@ -173,7 +171,7 @@ void pump()
             if (!told)
             {
                 told = true;
-                std::printf("pump: tracks first lift at %.1f deg, %s\n", deg(p.theta), phase.c_str());
+                std::printf("pump: tracks first lift at %.1f deg, %s\n", Angles::deg(p.theta), phase.c_str());
             }
         });
     p.release();
@@ -199,7 +197,7 @@ void pump()
             outward = std::max(outward, p.theta);
             if (p.omega < 0.0)
             {
-                note(ProbeText::format("%ld", std::lround(deg(outward))));
+                note(ProbeText::format("%ld", std::lround(Angles::deg(outward))));
                 phase = "back";
                 outward = 0.0;
             }
@@ -213,7 +211,7 @@ void pump()
         }
         else if (p.omega >= 0.0)
         {
-            note(ProbeText::format("b%ld", std::lround(deg(p.theta))));
+            note(ProbeText::format("b%ld", std::lround(Angles::deg(p.theta))));
             p.release();
             phase = "out";
         }
@@ -237,7 +235,7 @@ void pump_held_on()
             p.hold(1.0);
         }
     }
-    std::printf("pump held on: ends %.1f deg at %.3f rad/s\n", deg(p.theta), p.omega);
+    std::printf("pump held on: ends %.1f deg at %.3f rad/s\n", Angles::deg(p.theta), p.omega);
 }
 
 void brake_from_bottom()
@@ -258,7 +256,7 @@ void brake_from_bottom()
         furthest = std::max(furthest, p.theta);
     }
     std::printf("brake full from the bottom: furthest out %.1f deg, ends %.1f deg at %.3f rad/s\n",
-                deg(furthest), deg(p.theta), p.omega);
+                Angles::deg(furthest), Angles::deg(p.theta), p.omega);
 }
 
 } // namespace

@@ -32,14 +32,16 @@ std::vector<std::int64_t> reachable(const Building& b)
 // A building of the spec with the set's columns marked broken directly: no blow, no cascade.
 Building marked(const BuildingSpec& spec, std::uint64_t set)
 {
-    Building b(spec);
-    for (std::size_t i = 0; i < b.columns.size(); ++i)
+    std::vector<std::int64_t> gone;
+    for (std::size_t i = 0; i < spec.columns.size(); ++i)
     {
         if (((set >> i) & 1U) != 0U)
         {
-            b.columns[i].broken = true;
+            gone.push_back(static_cast<std::int64_t>(i));
         }
     }
+    Building b(spec);
+    b.mark_columns_broken(gone);
     return b;
 }
 
@@ -50,10 +52,10 @@ bool clean_from(const BuildingSpec& spec, std::uint64_t set, std::vector<bool>& 
     for (const std::int64_t i : reachable(b))
     {
         Building fresh = marked(spec, set);
-        fresh.strike_column(i, BuildingProbe::STRIKE_ALL_J);
+        fresh.strike_column(i, Building::STRIKE_ALL_J);
         if (fresh.fallen)
         {
-            if (BuildingProbe::clean(fresh.fall))
+            if (fresh.fall.clean())
             {
                 return true;
             }
@@ -69,11 +71,6 @@ bool clean_from(const BuildingSpec& spec, std::uint64_t set, std::vector<bool>& 
 }
 
 } // namespace
-
-bool BuildingProbe::clean(const FallRecord& fall)
-{
-    return fall.in_lot && fall.neighbours.empty() && !fall.buried;
-}
 
 OrderTally BuildingProbe::random_orders(std::int64_t job, double band, int orders)
 {
@@ -95,7 +92,7 @@ OrderTally BuildingProbe::random_orders(std::int64_t job, double band, int order
             const auto count = static_cast<std::int64_t>(open.size());
             const auto pick =
                 std::min(static_cast<std::int64_t>(rng.next() * static_cast<double>(count)), count - 1);
-            b.strike_column(open[static_cast<std::size_t>(pick)], STRIKE_ALL_J);
+            b.strike_column(open[static_cast<std::size_t>(pick)], Building::STRIKE_ALL_J);
         }
         ++tally.orders;
         if (!b.fallen)
@@ -103,7 +100,7 @@ OrderTally BuildingProbe::random_orders(std::int64_t job, double band, int order
             continue;
         }
         tally.pancake += b.fall.kind == Building::PANCAKE ? 1 : 0;
-        tally.clean += clean(b.fall) ? 1 : 0;
+        tally.clean += b.fall.clean() ? 1 : 0;
         tally.buried += b.fall.buried ? 1 : 0;
         tally.next_door += b.fall.neighbours.empty() ? 0 : 1;
     }

@@ -29,7 +29,6 @@ class BuildingProbe
   public:
     static constexpr int ORDERS = 300;
     static constexpr std::array<double, 6> BANDS = {0.2, 0.25, 0.3, 0.35, 0.4, 0.5};
-    static constexpr double STRIKE_ALL_J = 1e9;
     static constexpr std::int64_t SEED_PER_JOB = 7919;
 
     // ORDERS random orders of the job's building with its pancake band replaced by band, all drawn from one
@@ -39,8 +38,6 @@ class BuildingProbe
     [[nodiscard]] static bool any_clean(std::int64_t job);
     // One letter per column ("c" standard, "P" core, "x" weak), a blank after each row.
     [[nodiscard]] static std::string kind_letters(const BuildingSpec& spec);
-    // In the lot, no house hit and the crane not buried.
-    [[nodiscard]] static bool clean(const FallRecord& fall);
 };
 
 } // namespace razebrook

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace razebrook
@@ -318,6 +321,31 @@ std::string ProbeText::joined(const std::vector<std::string>& names)
     return out;
 }
 
+namespace
+{
+
+// Writes every byte of `text` to `fd`, riding out short writes and interrupts.
+bool write_all(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
 bool ProbeText::write_whole(const std::string& path, const std::string& text)
 {
     namespace fs = std::filesystem;
@@ -331,28 +359,36 @@ bool ProbeText::write_whole(const std::string& path, const std::string& text)
             return false;
         }
     }
-    fs::path temp = target;
-    temp += ".tmp";
+    // Each writer makes its own temp file, exclusively and never through a link, so two runs writing one
+    // report at once leave one of the two reports whole rather than a mix of both.
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < WRITE_ATTEMPTS; ++attempt)
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
+        const fs::path temp = target.parent_path() / (".probe-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(serial++) + ".tmp");
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0)
         {
+            if (errno == EEXIST)
+            {
+                continue;
+            }
             return false;
         }
-        out << text;
-        out.flush();
-        if (!out)
+        const bool written = write_all(fd, text) && ::fsync(fd) == 0;
+        const bool closed = ::close(fd) == 0;
+        if (written && closed)
         {
-            return false;
+            fs::rename(temp, target, ec);
+            if (!ec)
+            {
+                return true;
+            }
         }
-    }
-    fs::rename(temp, target, ec);
-    if (ec)
-    {
         fs::remove(temp, ec);
         return false;
     }
-    return true;
+    return false;
 }
 
 } // namespace razebrook

@@ -96,7 +96,10 @@ class ProbeText
     // The houses hit joined by ",".
     [[nodiscard]] static std::string joined(const std::vector<std::string>& names);
 
-    // Writes text to path whole (temporary file, flush, rename), making the parent folders; false on failure.
+    // Fresh temp names tried before a write gives up.
+    static constexpr int WRITE_ATTEMPTS = 16;
+
+    // Writes text to path whole (own temp file, fsync, rename), making the parent folders; false on failure.
     [[nodiscard]] static bool write_whole(const std::string& path, const std::string& text);
 };
 

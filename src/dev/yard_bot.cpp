@@ -1,17 +1,16 @@
 // The bot policies' phase machines, their picks and the break-order search.
 #include "dev/yard_bot.h"
 
+#include "sim/mechanics/angles.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace razebrook
 {
 
 namespace
 {
-
-constexpr double RAD_PER_DEG = std::numbers::pi / 180.0;
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
@@ -162,11 +161,11 @@ ThumbAnswer YardBot::_aim(const SwingYard& yard, BotMemory& mem)
         const double want = aim_bearing(yard, *mem.target);
         const double off = want - yard.slew_target;
         // Closing half the error each tick works against the yard's aim assist without overshooting.
-        if (std::abs(off) > AIM_CORRECT_DEG * RAD_PER_DEG)
+        if (std::abs(off) > Angles::rad(AIM_CORRECT_DEG))
         {
             mem.across += AIM_CLOSE_SHARE * off * PX_PER_RAD;
         }
-        on_column = std::abs(yard.slew - want) <= ON_LOCKED_DEG * RAD_PER_DEG;
+        on_column = std::abs(yard.slew - want) <= Angles::rad(ON_LOCKED_DEG);
     }
     if (elapsed >= DRAG_SECONDS &&
         ((on_column && on_aim(yard) && (ball.locked || std::abs(mem.across) < SwingYard::DEAD_ZONE_PX)) ||
@@ -214,7 +213,7 @@ ThumbAnswer YardBot::_pumped(const SwingYard& yard, BotMemory& mem)
             {
                 return up();
             }
-            if (std::abs(aim_bearing(yard, *next) - yard.slew) > PUMP_SLIDE_DEG * RAD_PER_DEG)
+            if (std::abs(aim_bearing(yard, *next) - yard.slew) > Angles::rad(PUMP_SLIDE_DEG))
             {
                 _enter(yard, mem, "");
                 return up();
@@ -278,14 +277,14 @@ double YardBot::px_for(double turn)
     {
         return 0.0;
     }
-    const double deg = std::abs(turn) / RAD_PER_DEG;
+    const double deg = Angles::deg(std::abs(turn));
     const double px = SwingYard::DEAD_ZONE_PX + deg / SwingYard::SLEW_MAX_DEG * SwingYard::SLEW_FULL_PX;
     return turn > 0.0 ? px : -px;
 }
 
 bool YardBot::on_aim(const SwingYard& yard)
 {
-    const double tol = ON_AIM_DEG * RAD_PER_DEG;
+    const double tol = Angles::rad(ON_AIM_DEG);
     return std::abs(yard.slew - yard.slew_target) <= tol && std::abs(yard.swing->phi) <= tol &&
            std::abs(yard.slew_rate) <= tol;
 }
@@ -367,9 +366,7 @@ SwingYard::TargetPtr YardBot::next_target(const SwingYard& yard)
         double score = fresh.lean_share() + ROW_SHARE * static_cast<double>(column.row);
         if (fresh.fallen)
         {
-            const FallRecord& fall = fresh.fall;
-            const bool clean = fall.in_lot && fall.neighbours.empty() && !fall.buried;
-            score = clean ? CLEAN_FALL_SCORE : BAD_FALL_SCORE + score;
+            score = fresh.fall.clean() ? CLEAN_FALL_SCORE : BAD_FALL_SCORE + score;
         }
         const double gap =
             std::hypot(column.x, column.y) - column.r - HaulPendulum::BALL_RADIUS - HaulPendulum::TIP_REACH;

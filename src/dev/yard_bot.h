@@ -3,12 +3,12 @@
 // policy's memory belongs to the caller.
 #pragma once
 
+#include "sim/mechanics/angles.h"
 #include "sim/mechanics/vec.h"
 #include "sim/swing_yard.h"
 
 #include <array>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,15 +70,13 @@ class YardBot
     static constexpr double CLEAN_FALL_SCORE = -1000.0;
     static constexpr double BAD_FALL_SCORE = 1000.0;
     static constexpr double EASY_ROW_SCORE = 10.0; // front_first's score per row
-    static constexpr double PX_PER_RAD =
-        SwingYard::SLEW_FULL_PX / (SwingYard::SLEW_MAX_DEG * std::numbers::pi / 180.0);
+    static constexpr double PX_PER_RAD = SwingYard::SLEW_FULL_PX / Angles::rad(SwingYard::SLEW_MAX_DEG);
     static constexpr double AIM_CORRECT_DEG = 0.1; // deg of aim error below which "across" is left alone
     static constexpr double AIM_CLOSE_SHARE = 0.5; // share of the aim error closed each tick
     static constexpr double CATCH_SECONDS = 0.1;   // s a catching thumb ramps to the full haul
     static constexpr int MOST_CATCHES = 3;
     static constexpr double FREE_SECONDS = 8.0;   // s, longest "free" phase
     static constexpr double PUMP_SLIDE_DEG = 2.0; // deg within which the pumper catches
-    static constexpr double STRIKE_ALL_J = 1e9;   // J: a blow that breaks anything
 
     // [SECTION] Policies
     // The thumb answer for this tick; may change mem, never the yard.

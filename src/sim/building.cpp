@@ -2,6 +2,7 @@
 // judging, landing and the reach tests the bots aim by.
 #include "sim/building.h"
 
+#include "sim/mechanics/angles.h"
 #include "sim/pendulum_constants.h"
 #include "sim/sim_log.h"
 #include "sim/tuning.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <utility>
 
@@ -70,6 +70,162 @@ double sign_of(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
 
 } // namespace
 
+// [SECTION] Layout shared by every building of one spec
+
+namespace
+{
+
+// One sample line of the reach test toward a column.
+struct SampleLine
+{
+    double a = 0.0; // slew bearing, radians
+    // Columns the line meets, nearest first (ties in index order): the first standing one blocks the rest.
+    std::vector<std::int64_t> meets;
+};
+
+} // namespace
+
+struct Building::Layout
+{
+    BuildingSpec spec;
+    std::vector<PartRecord> parts; // as laid out, whole
+    // For each part, what it rests on: part indices and COLUMN_REF + k for ground column k.
+    std::vector<std::vector<std::int64_t>> rests;
+    std::vector<std::array<SampleLine, CLEAR_SAMPLES>> lines; // for each column
+};
+
+namespace
+{
+
+std::vector<std::vector<std::int64_t>> rests_of(const std::vector<PartRecord>& parts,
+                                                const std::vector<ColumnEntry>& columns)
+{
+    constexpr double SLACK = 0.05;
+    std::vector<std::vector<std::int64_t>> table(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        const PartRecord& part = parts[i];
+        std::vector<std::int64_t>& rests = table[i];
+        for (std::size_t j = 0; j < parts.size(); ++j)
+        {
+            if (j == i)
+            {
+                continue;
+            }
+            const PartRecord& under = parts[j];
+            const double gap = part.z0 - under.z1;
+            if (gap >= -0.01 && gap <= BuildingParts::SLAB + 0.01 &&
+                std::abs(part.x - under.x) < (part.w + under.w) / 2.0 - SLACK &&
+                std::abs(part.y - under.y) < (part.d + under.d) / 2.0 - SLACK)
+            {
+                rests.push_back(static_cast<std::int64_t>(j));
+            }
+        }
+        if (part.storey == 1)
+        {
+            for (std::size_t k = 0; k < columns.size(); ++k)
+            {
+                const ColumnEntry& column = columns[k];
+                if (std::abs(part.x - column.x) < part.w / 2.0 + column.r - SLACK &&
+                    std::abs(part.y - column.y) < part.d / 2.0 + column.r - SLACK)
+                {
+                    rests.push_back(Building::COLUMN_REF + static_cast<std::int64_t>(k));
+                }
+            }
+        }
+    }
+    return table;
+}
+
+// The columns the ball meets along the unit plan direction u, nearest first; none when u points away.
+std::vector<std::int64_t> meets_along(const std::vector<ColumnEntry>& columns, Vec2 u)
+{
+    struct Meet
+    {
+        double along = 0.0;
+        std::int64_t index = 0;
+    };
+    std::vector<Meet> met;
+    if (!(u.y <= 0.0))
+    {
+        for (std::size_t k = 0; k < columns.size(); ++k)
+        {
+            const ColumnEntry& column = columns[k];
+            const double front = column.y - column.r; // its face toward the crane
+            const double along = front / u.y;
+            const double side = std::abs(u.x * along - column.x);
+            if (side <= column.r + PendulumConstants::BALL_RADIUS * YardConstants::BLOCK &&
+                along < std::numeric_limits<double>::infinity())
+            {
+                met.push_back({along, static_cast<std::int64_t>(k)});
+            }
+        }
+    }
+    std::stable_sort(met.begin(), met.end(), [](const Meet& p, const Meet& q) { return p.along < q.along; });
+    std::vector<std::int64_t> out;
+    out.reserve(met.size());
+    for (const Meet& m : met)
+    {
+        out.push_back(m.index);
+    }
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<const Building::Layout> Building::_layout_of(const BuildingSpec& spec)
+{
+    // The bots and probes make thousands of fresh buildings of one spec; the latest specs' layouts are kept.
+    // Each thread keeps its own, so nothing is shared across threads.
+    constexpr std::size_t KEPT = 16;
+    thread_local std::vector<std::shared_ptr<const Layout>> kept;
+    thread_local std::size_t next_slot = 0;
+    for (const std::shared_ptr<const Layout>& layout : kept)
+    {
+        if (layout->spec == spec)
+        {
+            return layout;
+        }
+    }
+
+    auto layout = std::make_shared<Layout>();
+    layout->spec = spec;
+    layout->parts = BuildingParts::layout(spec);
+    for (PartRecord& part : layout->parts)
+    {
+        part.hp = part.strength;
+        part.broken = false;
+    }
+    layout->rests = rests_of(layout->parts, spec.columns);
+    layout->lines.resize(spec.columns.size());
+    for (std::size_t i = 0; i < spec.columns.size(); ++i)
+    {
+        const ColumnEntry& column = spec.columns[i];
+        const double hit = column.r + PendulumConstants::BALL_RADIUS * YardConstants::TOUCH;
+        const double front = column.y - column.r;
+        const double lo = std::atan2(column.x - hit, front);
+        const double hi = std::atan2(column.x + hit, front);
+        for (std::size_t k = 0; k < CLEAR_SAMPLES; ++k)
+        {
+            SampleLine& line = layout->lines[i][k];
+            line.a = lo + (hi - lo) * (0.01 + 0.98 * static_cast<double>(k) / 20.0);
+            line.meets = meets_along(spec.columns, {std::sin(line.a), std::cos(line.a)});
+        }
+    }
+
+    std::shared_ptr<const Layout> shared = std::move(layout);
+    if (kept.size() < KEPT)
+    {
+        kept.push_back(shared);
+    }
+    else
+    {
+        kept[next_slot] = shared;
+        next_slot = (next_slot + 1) % KEPT;
+    }
+    return shared;
+}
+
 // [SECTION] Construction
 
 Building::Building(BuildingSpec spec_value) : spec(std::move(spec_value))
@@ -88,12 +244,8 @@ Building::Building(BuildingSpec spec_value) : spec(std::move(spec_value))
         bay.hp = entry.strength;
         infill.push_back(bay);
     }
-    parts = BuildingParts::layout(spec);
-    for (PartRecord& part : parts)
-    {
-        part.hp = part.strength;
-        part.broken = false;
-    }
+    _layout = _layout_of(spec);
+    parts = _layout->parts;
 
     double weighted_y = 0.0;
     double carried = 0.0;
@@ -195,6 +347,21 @@ void Building::copy_part_breaks(const Building& other)
     }
 }
 
+void Building::mark_columns_broken(std::span<const std::int64_t> indices)
+{
+    for (const std::int64_t i : indices)
+    {
+        if (!in_range(columns, i))
+        {
+            SimLog::error("Building: column " + std::to_string(i) + " of " + std::to_string(columns.size()) +
+                          " cannot be marked broken; it was skipped.");
+            continue;
+        }
+        at(columns, i).broken = true;
+        at(columns, i).hp = 0.0;
+    }
+}
+
 void Building::_spill(std::int64_t n)
 {
     if (spec.rival.empty() || fallen)
@@ -214,50 +381,15 @@ void Building::_spill(std::int64_t n)
 
 // [SECTION] Cascade
 
-void Building::_build_rests()
-{
-    constexpr double SLACK = 0.05;
-    _rests.assign(parts.size(), {});
-    for (std::size_t i = 0; i < parts.size(); ++i)
-    {
-        const PartRecord& part = parts[i];
-        std::vector<std::int64_t>& rests = _rests[i];
-        for (std::size_t j = 0; j < parts.size(); ++j)
-        {
-            if (j == i)
-            {
-                continue;
-            }
-            const PartRecord& under = parts[j];
-            const double gap = part.z0 - under.z1;
-            if (gap >= -0.01 && gap <= BuildingParts::SLAB + 0.01 &&
-                std::abs(part.x - under.x) < (part.w + under.w) / 2.0 - SLACK &&
-                std::abs(part.y - under.y) < (part.d + under.d) / 2.0 - SLACK)
-            {
-                rests.push_back(static_cast<std::int64_t>(j));
-            }
-        }
-        if (part.storey == 1)
-        {
-            for (std::size_t k = 0; k < columns.size(); ++k)
-            {
-                const ColumnRecord& column = columns[k];
-                if (std::abs(part.x - column.x) < part.w / 2.0 + column.r - SLACK &&
-                    std::abs(part.y - column.y) < part.d / 2.0 + column.r - SLACK)
-                {
-                    rests.push_back(COLUMN_REF + static_cast<std::int64_t>(k));
-                }
-            }
-        }
-    }
-    _rests_built = true;
-}
-
 bool Building::_held(const std::vector<std::int64_t>& supports) const
 {
-    for (const std::int64_t ref : supports)
+    // Raw pointers: this is the innermost loop of every blow, and it runs in debug builds' tests too.
+    const ColumnRecord* const column = columns.data();
+    const PartRecord* const part = parts.data();
+    const std::int64_t* const end = supports.data() + supports.size();
+    for (const std::int64_t* ref = supports.data(); ref != end; ++ref)
     {
-        if (ref >= COLUMN_REF ? !at(columns, ref - COLUMN_REF).broken : !at(parts, ref).broken)
+        if (*ref >= COLUMN_REF ? !column[*ref - COLUMN_REF].broken : !part[*ref].broken)
         {
             return true;
         }
@@ -267,23 +399,22 @@ bool Building::_held(const std::vector<std::int64_t>& supports) const
 
 void Building::_cascade()
 {
-    if (!_rests_built)
-    {
-        _build_rests();
-    }
+    const std::vector<std::int64_t>* const rests = _layout->rests.data();
+    const std::size_t count = parts.size();
     bool felled = true;
     while (felled)
     {
         felled = false;
-        for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
         {
-            if (parts[i].broken || _rests[i].empty() || _held(_rests[i]))
+            PartRecord& part = parts[i];
+            if (part.broken || rests[i].empty() || _held(rests[i]))
             {
                 continue;
             }
             // Felled at once: the parts after it in this pass already see it gone.
-            parts[i].broken = true;
-            parts[i].hp = 0.0;
+            part.broken = true;
+            part.hp = 0.0;
             chain += 1;
             best_chain = std::max(best_chain, chain);
             felled = true;
@@ -696,32 +827,39 @@ double Building::clear_bearing(std::int64_t i) const
     {
         return NONE;
     }
-    const ColumnRecord& column = at(columns, i);
-    const double hit = column.r + PendulumConstants::BALL_RADIUS * YardConstants::TOUCH;
-    const double front = column.y - column.r;
-    const double lo = std::atan2(column.x - hit, front);
-    const double hi = std::atan2(column.x + hit, front);
-    const double most = YardConstants::SLEW_MAX_DEG * (std::numbers::pi / 180.0);
+    const double most = Angles::rad(YardConstants::SLEW_MAX_DEG);
     std::int64_t open = 0;
-    std::vector<double> clear;
-    for (int k = 0; k <= 20; ++k)
+    std::array<double, CLEAR_SAMPLES> clear{};
+    std::size_t clear_count = 0;
+    const ColumnRecord* const column = columns.data();
+    for (const SampleLine& line : at(_layout->lines, i))
     {
-        const double a = lo + (hi - lo) * (0.01 + 0.98 * static_cast<double>(k) / 20.0);
-        if (_first_on_line({std::sin(a), std::cos(a)}) != i)
+        // The first standing column the line meets; the same as _first_on_line along it.
+        std::int64_t first = -1;
+        const std::int64_t* const end = line.meets.data() + line.meets.size();
+        for (const std::int64_t* k = line.meets.data(); k != end; ++k)
+        {
+            if (!column[*k].broken)
+            {
+                first = *k;
+                break;
+            }
+        }
+        if (first != i)
         {
             continue;
         }
         open += 1;
-        if (std::abs(a) <= most)
+        if (std::abs(line.a) <= most)
         {
-            clear.push_back(a);
+            clear[clear_count++] = line.a;
         }
     }
-    if (clear.empty() || open < MIN_CLEAR_LINES)
+    if (clear_count == 0 || open < MIN_CLEAR_LINES)
     {
         return NONE;
     }
-    return clear[clear.size() / 2];
+    return clear[clear_count / 2];
 }
 
 bool Building::in_reach(std::int64_t i) const { return !std::isnan(clear_bearing(i)); }

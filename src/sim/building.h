@@ -8,7 +8,9 @@
 #include "sim/mechanics/vec.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +46,9 @@ struct FallRecord
     // The houses next door the footprint overlaps: "left" before "right".
     std::vector<std::string> neighbours;
     bool buried = false; // the footprint overlaps the crane
+
+    // A clean fall: in the lot, no house next door hit and the crane not buried.
+    [[nodiscard]] bool clean() const { return in_lot && neighbours.empty() && !buried; }
     bool operator==(const FallRecord&) const = default;
 };
 
@@ -60,6 +65,10 @@ class Building
     static constexpr std::int64_t COLUMN_REF = 1000000;
     // Open sample lines a column needs before the ball can single it out.
     static constexpr std::int64_t MIN_CLEAR_LINES = 5;
+    // J: a blow beyond the strength of any column, bay or part, which breaks whatever it meets.
+    static constexpr double STRIKE_ALL_J = 1e9;
+    // Sample lines the reach test casts across a column's face.
+    static constexpr std::size_t CLEAR_SAMPLES = 21;
 
     explicit Building(BuildingSpec spec_value);
     // A new building of the job's spec.
@@ -78,6 +87,9 @@ class Building
     bool strike_part(std::int64_t i, double joules);
     // Marks broken every part broken in the other building, by index; no signal, spill, chain or cascade.
     void copy_part_breaks(const Building& other);
+    // Marks the listed columns broken as if long gone, to set up a fresh building: no blow, signal, spill,
+    // cascade or fall check. An index that names no column is logged and skipped.
+    void mark_columns_broken(std::span<const std::int64_t> indices);
 
     // [SECTION] Support and lean
     // Unbroken columns, bays and parts together.
@@ -120,6 +132,8 @@ class Building
     [[nodiscard]] std::int64_t _first_on_line(Vec2 u) const;
 
     // [SECTION] State
+    // Columns and parts keep the places, sizes and radii the spec gave them: the rest table and the reach
+    // lines are laid out from the spec once and shared with every building of it.
     BuildingSpec spec;
     std::vector<ColumnRecord> columns;
     std::vector<InfillRecord> infill;
@@ -143,11 +157,12 @@ class Building
   private:
     void _spill(std::int64_t n);
     void _cascade();
-    void _build_rests();
+    // What follows from the spec alone, built once per spec and shared, read-only, by every building of it.
+    struct Layout;
+    [[nodiscard]] static std::shared_ptr<const Layout> _layout_of(const BuildingSpec& spec);
     [[nodiscard]] bool _held(const std::vector<std::int64_t>& supports) const;
 
-    std::vector<std::vector<std::int64_t>> _rests;
-    bool _rests_built = false;
+    std::shared_ptr<const Layout> _layout;
     Vec2 _balance;
     double _full_support = 0.0;
     double _wall_y = 0.0;

@@ -2,6 +2,7 @@
 // contacts with faces and boxes; the draw-home; and the crane's tension, moment, tracks and rocking.
 #include "sim/haul_pendulum.h"
 
+#include "sim/mechanics/angles.h"
 #include "sim/sim_log.h"
 
 #include <algorithm>
@@ -14,10 +15,8 @@ namespace razebrook
 namespace
 {
 
-constexpr double deg_to_rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-constexpr double HAUL_FULL_RAD = deg_to_rad(PendulumConstants::HAUL_FULL_DEG);
-constexpr double JIB_STOP_RAD = deg_to_rad(PendulumConstants::JIB_STOP_DEG);
+constexpr double HAUL_FULL_RAD = Angles::rad(PendulumConstants::HAUL_FULL_DEG);
+constexpr double JIB_STOP_RAD = Angles::rad(PendulumConstants::JIB_STOP_DEG);
 // Far below any sideways angle play reaches; keeps the divisions by cos(phi) finite near +-90 degrees.
 constexpr double COS_FLOOR = 1e-9;
 
@@ -153,22 +152,28 @@ void HaulPendulum::advance(double dt)
 
 Vec2 HaulPendulum::ball_offset() const
 {
-    const double c = std::cos(phi);
-    return {length * c * std::sin(theta), -length * c * std::cos(theta)};
+    const double c = _phi_trig.cos(phi);
+    return {length * c * _theta_trig.sin(theta), -length * c * _theta_trig.cos(theta)};
 }
 
-double HaulPendulum::ball_side() const { return length * std::sin(phi); }
+double HaulPendulum::ball_side() const { return length * _phi_trig.sin(phi); }
 
-double HaulPendulum::ball_height() const { return tip_height - length * std::cos(phi) * std::cos(theta); }
+double HaulPendulum::ball_height() const
+{
+    return tip_height - length * _phi_trig.cos(phi) * _theta_trig.cos(theta);
+}
 
-double HaulPendulum::ball_reach() const { return TIP_REACH + length * std::cos(phi) * std::sin(theta); }
+double HaulPendulum::ball_reach() const
+{
+    return TIP_REACH + length * _phi_trig.cos(phi) * _theta_trig.sin(theta);
+}
 
 Vec3 HaulPendulum::ball_world() const
 {
-    const double ux = std::sin(yaw);
-    const double uy = std::cos(yaw);
-    const double rx = std::cos(yaw);
-    const double ry = -std::sin(yaw);
+    const double ux = _yaw_trig.sin(yaw);
+    const double uy = _yaw_trig.cos(yaw);
+    const double rx = _yaw_trig.cos(yaw);
+    const double ry = -_yaw_trig.sin(yaw);
     const double reach = ball_reach();
     const double side = ball_side();
     return {ux * reach + rx * side, uy * reach + ry * side, ball_height()};
@@ -176,16 +181,16 @@ Vec3 HaulPendulum::ball_world() const
 
 double HaulPendulum::speed() const
 {
-    const double c = std::cos(phi);
+    const double c = _phi_trig.cos(phi);
     return length * std::sqrt(c * c * omega * omega + phi_rate * phi_rate);
 }
 
-double HaulPendulum::swing_speed() const { return std::abs(length * std::cos(phi) * omega); }
+double HaulPendulum::swing_speed() const { return std::abs(length * _phi_trig.cos(phi) * omega); }
 
 double HaulPendulum::energy() const
 {
-    const double c = std::cos(phi);
-    return mass * GRAVITY * length * (1.0 - c * std::cos(theta)) +
+    const double c = _phi_trig.cos(phi);
+    return mass * GRAVITY * length * (1.0 - c * _theta_trig.cos(theta)) +
            0.5 * mass * length * length * (c * c * omega * omega + phi_rate * phi_rate);
 }
 
@@ -314,12 +319,12 @@ void HaulPendulum::_sway(double h)
 
 void HaulPendulum::_fall(double tau)
 {
-    const double c = std::cos(phi);
-    const double s = std::sin(phi);
+    const double c = _phi_trig.cos(phi);
+    const double s = _phi_trig.sin(phi);
     const double cd = divisor_cos(c);
     const double k = GRAVITY / length;
-    const double theta_acc = -k * std::sin(theta) / cd + 2.0 * (s / cd) * phi_rate * omega;
-    const double phi_acc = -c * s * omega * omega - k * s * std::cos(theta);
+    const double theta_acc = -k * _theta_trig.sin(theta) / cd + 2.0 * (s / cd) * phi_rate * omega;
+    const double phi_acc = -c * s * omega * omega - k * s * _theta_trig.cos(theta);
     omega += tau * theta_acc;
     phi_rate += tau * phi_acc;
 }
@@ -332,10 +337,10 @@ void HaulPendulum::_turn(double tau)
     }
     const double w = slew_rate;
     const double a = slew_accel;
-    const double c = std::cos(phi);
-    const double s = std::sin(phi);
-    const double sin_t = std::sin(theta);
-    const double cos_t = std::cos(theta);
+    const double c = _phi_trig.cos(phi);
+    const double s = _phi_trig.sin(phi);
+    const double sin_t = _theta_trig.sin(theta);
+    const double cos_t = _theta_trig.cos(theta);
     const double r = TIP_REACH + length * c * sin_t;
     const double y = length * s;
     const double r_dot = length * (c * cos_t * omega - s * sin_t * phi_rate);
@@ -378,8 +383,8 @@ double HaulPendulum::_winch(double tau)
 {
     _held_for += tau;
     const double full = _full_pull();
-    const double cos_t = std::cos(theta);
-    const double vx = length * omega * cos_t * std::cos(phi);
+    const double cos_t = _theta_trig.cos(theta);
+    const double vx = length * omega * cos_t * _phi_trig.cos(phi);
     stalled = lifted;
 
     if (_gripped_this_step)
@@ -417,8 +422,8 @@ double HaulPendulum::_winch(double tau)
         }
     }
 
-    omega -= (pull / mass) * tau * cos_t / (length * divisor_cos(std::cos(phi)));
-    phi_rate += (pull / mass) * tau * std::sin(phi) * std::sin(theta) / length;
+    omega -= (pull / mass) * tau * cos_t / (length * divisor_cos(_phi_trig.cos(phi)));
+    phi_rate += (pull / mass) * tau * _phi_trig.sin(phi) * _theta_trig.sin(theta) / length;
     return pull;
 }
 
@@ -481,8 +486,8 @@ void HaulPendulum::_face()
         return;
     }
     const double x = faces.front().x;
-    const double c = std::cos(phi);
-    if (length * c * std::sin(theta) < x)
+    const double c = _phi_trig.cos(phi);
+    if (length * c * _theta_trig.sin(theta) < x)
     {
         return;
     }
@@ -587,10 +592,10 @@ void HaulPendulum::_solids_meet()
 
 bool HaulPendulum::_meet(std::size_t index, Vec3 n_w, double depth)
 {
-    const double ux = std::sin(yaw);
-    const double uy = std::cos(yaw);
-    const double rx = std::cos(yaw);
-    const double ry = -std::sin(yaw);
+    const double ux = _yaw_trig.sin(yaw);
+    const double uy = _yaw_trig.cos(yaw);
+    const double rx = _yaw_trig.cos(yaw);
+    const double ry = -_yaw_trig.sin(yaw);
     const Vec3 n{n_w.x * ux + n_w.y * uy, n_w.x * rx + n_w.y * ry, n_w.z};
     const Vec3 carried{-slew_rate * ball_side(), slew_rate * ball_reach(), 0.0};
     Vec3 v = _ball_velocity();
@@ -647,8 +652,9 @@ bool HaulPendulum::_meet(std::size_t index, Vec3 n_w, double depth)
 
 void HaulPendulum::_push_out(Vec3 n, double depth)
 {
-    const double c = std::cos(phi);
-    Vec3 p{length * c * std::sin(theta), length * std::sin(phi), -length * c * std::cos(theta)};
+    const double c = _phi_trig.cos(phi);
+    Vec3 p{length * c * _theta_trig.sin(theta), length * _phi_trig.sin(phi),
+           -length * c * _theta_trig.cos(theta)};
     p = add(p, scale(n, depth));
     const double norm = std::sqrt(dot(p, p));
     if (norm > 0.0)
@@ -661,10 +667,10 @@ void HaulPendulum::_push_out(Vec3 n, double depth)
 
 Vec3 HaulPendulum::_ball_velocity() const
 {
-    const double cp = std::cos(phi);
-    const double sp = std::sin(phi);
-    const double ct = std::cos(theta);
-    const double st = std::sin(theta);
+    const double cp = _phi_trig.cos(phi);
+    const double sp = _phi_trig.sin(phi);
+    const double ct = _theta_trig.cos(theta);
+    const double st = _theta_trig.sin(theta);
     const Vec3 swing = scale(Vec3{cp * ct, 0.0, cp * st}, omega * length);
     const Vec3 sway = scale(Vec3{-sp * st, cp, sp * ct}, phi_rate * length);
     return add(swing, sway);
@@ -672,10 +678,10 @@ Vec3 HaulPendulum::_ball_velocity() const
 
 void HaulPendulum::_set_ball_velocity(Vec3 v)
 {
-    const double cp = std::cos(phi);
-    const double sp = std::sin(phi);
-    const double ct = std::cos(theta);
-    const double st = std::sin(theta);
+    const double cp = _phi_trig.cos(phi);
+    const double sp = _phi_trig.sin(phi);
+    const double ct = _theta_trig.cos(theta);
+    const double st = _theta_trig.sin(theta);
     // With the cable flat sideways the swing direction vanishes, so the swing rate is kept.
     if (std::abs(cp) > 1e-6)
     {
@@ -688,9 +694,9 @@ void HaulPendulum::_set_ball_velocity(Vec3 v)
 
 void HaulPendulum::_crane(double h)
 {
-    const double c = std::cos(phi);
-    const double sin_t = std::sin(theta);
-    const double cos_t = std::cos(theta);
+    const double c = _phi_trig.cos(phi);
+    const double sin_t = _theta_trig.sin(theta);
+    const double cos_t = _theta_trig.cos(theta);
     tension = mass * (length * (c * c * omega * omega + phi_rate * phi_rate) + GRAVITY * cos_t * c) -
               line_force * sin_t * c;
     moment = tension * (TIP_REACH * cos_t + tip_height * sin_t) + FAIRLEAD_HEIGHT * line_force;

@@ -5,6 +5,7 @@
 #include "sim/mechanics/signal.h"
 #include "sim/mechanics/vec.h"
 #include "sim/pendulum_constants.h"
+#include "sim/sin_cos_memo.h"
 
 #include <memory>
 #include <vector>
@@ -178,6 +179,10 @@ class HaulPendulum : public PendulumConstants
     double _prev_side = 0.0;
     Connection _own_struck;
     Connection _own_knocked;
+    // The readings are const but share the sub-step's trigonometry.
+    mutable SinCosMemo _phi_trig;
+    mutable SinCosMemo _theta_trig;
+    mutable SinCosMemo _yaw_trig;
 };
 
 } // namespace razebrook

@@ -2,15 +2,16 @@
 // The operator's thumb, the slew controller and the trim window live in swing_yard_control.cpp.
 #include "sim/swing_yard.h"
 
+#include "sim/mechanics/angles.h"
 #include "sim/sim_log.h"
 #include "sim/tuning.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <numbers>
 #include <string>
 
 namespace razebrook
@@ -19,7 +20,6 @@ namespace razebrook
 namespace
 {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double DEG = std::numbers::pi / 180.0;
 
 double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
@@ -70,7 +70,7 @@ void SwingYard::restart(std::int64_t for_job, double cable, const Loadout& owned
         swing->length = cable;
     }
     swing->solid_world = true;
-    swing->rest = -HaulPendulum::REST_DEG * DEG;
+    swing->rest = Angles::rad(-HaulPendulum::REST_DEG);
     swing->locked = true;
     _fit_rungs();
 
@@ -291,6 +291,25 @@ void SwingYard::_fill_part_boxes()
         _part_boxes.push_back(part.z0);
         _part_boxes.push_back(part.z1);
     }
+    // Rounding is monotonic, so a ball outside a run's grown bounds is outside every grown part box in it;
+    // NaN bounds, which no ball is ever near, are left out.
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    _run_boxes.clear();
+    for (std::size_t first = 0; first < list.size(); first += PART_RUN)
+    {
+        std::array<double, 6> run{INF, -INF, INF, -INF, INF, -INF};
+        const std::size_t end = std::min(first + PART_RUN, list.size());
+        for (std::size_t j = first; j < end; ++j)
+        {
+            const double* k = &_part_boxes[j * 6];
+            for (std::size_t side = 0; side < 6; side += 2)
+            {
+                run[side] = std::min(run[side], k[side]);
+                run[side + 1] = std::max(run[side + 1], k[side + 1]);
+            }
+        }
+        _run_boxes.insert(_run_boxes.end(), run.begin(), run.end());
+    }
 }
 
 void SwingYard::_write_boxes()
@@ -338,25 +357,34 @@ void SwingYard::_write_boxes()
     {
         _fill_part_boxes();
     }
-    for (std::size_t j = 0; j < list.size(); ++j)
+    for (std::size_t first = 0; first < list.size(); first += PART_RUN)
     {
-        const double* k = &_part_boxes[j * 6];
-        if (!near(k[0], k[1], k[2], k[3], k[4], k[5]))
+        const double* r = &_run_boxes[first / PART_RUN * 6];
+        if (!near(r[0], r[1], r[2], r[3], r[4], r[5]))
         {
             continue;
         }
-        const auto& part = list[j];
-        if (part.broken)
+        const std::size_t end = std::min(first + PART_RUN, list.size());
+        for (std::size_t j = first; j < end; ++j)
         {
-            continue;
+            const double* k = &_part_boxes[j * 6];
+            if (!near(k[0], k[1], k[2], k[3], k[4], k[5]))
+            {
+                continue;
+            }
+            const auto& part = list[j];
+            if (part.broken)
+            {
+                continue;
+            }
+            HaulPendulum::Box box;
+            box.lo = Vec3{k[0], k[2], k[4]};
+            box.hi = Vec3{k[1], k[3], k[5]};
+            box.strength = part.hp;
+            box.id = -1 - static_cast<int>(j);
+            box.soft = part.soft;
+            boxes.push_back(box);
         }
-        HaulPendulum::Box box;
-        box.lo = Vec3{k[0], k[2], k[4]};
-        box.hi = Vec3{k[1], k[3], k[5]};
-        box.strength = part.hp;
-        box.id = -1 - static_cast<int>(j);
-        box.soft = part.soft;
-        boxes.push_back(box);
     }
     p.solids = std::move(boxes);
 }
@@ -592,7 +620,7 @@ std::optional<AimPoint> SwingYard::aim_point() const
 double SwingYard::reach_to(const YardTarget& t) const
 {
     const Vec2 u = jib_dir();
-    const Vec2 n{std::sin(t.facing), std::cos(t.facing)};
+    const Vec2 n{_facing_trig.sin(t.facing), _facing_trig.cos(t.facing)};
     const double a = dot(u, n);
     if (a < FACE_MIN_COS)
     {
@@ -611,9 +639,9 @@ double SwingYard::reach_to(const YardTarget& t) const
     return s - HaulPendulum::BALL_RADIUS / a;
 }
 
-Vec2 SwingYard::jib_dir() const { return Vec2{std::sin(slew), std::cos(slew)}; }
+Vec2 SwingYard::jib_dir() const { return Vec2{_slew_trig.sin(slew), _slew_trig.cos(slew)}; }
 
-Vec2 SwingYard::side_dir() const { return Vec2{std::cos(slew), -std::sin(slew)}; }
+Vec2 SwingYard::side_dir() const { return Vec2{_slew_trig.cos(slew), -_slew_trig.sin(slew)}; }
 
 Vec2 SwingYard::tip() const
 {

@@ -6,6 +6,7 @@
 #include "sim/haul_pendulum.h"
 #include "sim/mechanics/signal.h"
 #include "sim/mechanics/vec.h"
+#include "sim/sin_cos_memo.h"
 #include "sim/tuning.h"
 #include "sim/yard_constants.h"
 #include "sim/yard_target.h"
@@ -189,7 +190,13 @@ class SwingYard
     [[nodiscard]] bool _valid_id(int id, const char* what) const;
 
     std::vector<double> _part_boxes; // six bounds per building part, filled once per building
-    double _since_landed = -1.0;     // s of yard time since landed; -1 before
+    // Six bounds around each run of PART_RUN parts in index order: a ball far from a run skips its parts.
+    static constexpr std::size_t PART_RUN = 16;
+    std::vector<double> _run_boxes;
+    // Every target's reach reads the same slew, and neighbouring targets mostly share a facing.
+    mutable SinCosMemo _slew_trig;
+    mutable SinCosMemo _facing_trig;
+    double _since_landed = -1.0; // s of yard time since landed; -1 before
     double _slew_at_touch = 0.0;
     double _still = 0.0;
     Vec2 _still_at;

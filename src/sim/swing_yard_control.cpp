@@ -1,19 +1,18 @@
 // The operator's side of the swing yard: touch, drag and lift of the thumb, the pixel mappings, the aim
 // assist, the slew controller with its pending throw, and the trim window of a rested haul.
+#include "sim/mechanics/angles.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace razebrook
 {
 
 namespace
 {
-constexpr double DEG = std::numbers::pi / 180.0;
 } // namespace
 
 // [SECTION] Thumb
@@ -99,7 +98,7 @@ void SwingYard::drag(Vec2 offset)
     {
         want = _assisted(want);
     }
-    const double limit = SLEW_MAX_DEG * DEG;
+    const double limit = Angles::rad(SLEW_MAX_DEG);
     slew_target = std::clamp(want, -limit, limit);
 }
 
@@ -165,7 +164,8 @@ double SwingYard::haul_for(double down_px)
 double SwingYard::aim_for(double across_px)
 {
     const double sign = across_px > 0.0 ? 1.0 : (across_px < 0.0 ? -1.0 : 0.0);
-    return sign * SLEW_MAX_DEG * std::max(std::abs(across_px) - DEAD_ZONE_PX, 0.0) / SLEW_FULL_PX * DEG;
+    return Angles::rad(sign * SLEW_MAX_DEG * std::max(std::abs(across_px) - DEAD_ZONE_PX, 0.0) /
+                       SLEW_FULL_PX);
 }
 
 double SwingYard::time_scale() const { return trimming && trim_slows ? Tuning::TRIM_TIME_SCALE : 1.0; }
@@ -217,8 +217,8 @@ double SwingYard::_assisted(double angle) const
 
 void SwingYard::_turn(double dt)
 {
-    const double top = SLEW_RATE_DEG * DEG;
-    const double accel = SLEW_ACCEL_DEG * DEG;
+    const double top = Angles::rad(SLEW_RATE_DEG);
+    const double accel = Angles::rad(SLEW_ACCEL_DEG);
     const double before = slew_rate;
     HaulPendulum& p = *swing;
     double want = 0.0;
@@ -231,7 +231,7 @@ void SwingYard::_turn(double dt)
     const double step = accel * dt;
     slew_rate += std::clamp(want - slew_rate, -step, step);
     slew += (before + slew_rate) / 2.0 * dt;
-    const double limit = SLEW_MAX_DEG * DEG;
+    const double limit = Angles::rad(SLEW_MAX_DEG);
     if (std::abs(slew) >= limit)
     {
         slew = std::copysign(limit, slew);
@@ -245,7 +245,8 @@ void SwingYard::_turn(double dt)
     {
         throw_pending = false;
     }
-    else if (std::abs(slew_target - slew) <= AIM_ARRIVED && std::abs(slew_rate) < THROW_SETTLED_DEG * DEG)
+    else if (std::abs(slew_target - slew) <= AIM_ARRIVED &&
+             std::abs(slew_rate) < Angles::rad(THROW_SETTLED_DEG))
     {
         throw_pending = false;
         let_go();

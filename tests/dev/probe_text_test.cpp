@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace razebrook
@@ -211,6 +212,33 @@ TEST(ProbeText, WritesAWholeFileAndItsFoldersAndLeavesNoTemporary)
     fs::create_directories(dir / "blocked.md");
     EXPECT_FALSE(ProbeText::write_whole((dir / "blocked.md").string(), "x"));
     EXPECT_TRUE(fs::is_directory(dir / "blocked.md"));
+    fs::remove_all(dir);
+}
+
+TEST(ProbeText, WritersOfOneReportAtOnceLeaveOneOfTheirTextsWhole)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(RAZEBROOK_BUILD_DIR) / "probe_text_writers";
+    fs::remove_all(dir);
+    const std::string path = (dir / "report.md").string();
+    const std::string a(200000, 'a');
+    const std::string b(150000, 'b');
+    for (int round = 0; round < 20; ++round)
+    {
+        bool ok_a = false;
+        bool ok_b = false;
+        std::thread first([&] { ok_a = ProbeText::write_whole(path, a); });
+        std::thread second([&] { ok_b = ProbeText::write_whole(path, b); });
+        first.join();
+        second.join();
+        ASSERT_TRUE(ok_a && ok_b);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_TRUE(text.str() == a || text.str() == b) << "round " << round << " left a torn report";
+    }
+    // Nothing but the report is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 #include "dev/bot_run.h"
 #include "dev/yard_bot.h"
 #include "sim/job.h"
+#include "sim/mechanics/angles.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning_jobs.h"
 
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ namespace razebrook
 namespace
 {
 
-constexpr double DEG = std::numbers::pi / 180.0;
+constexpr double DEG = Angles::RAD_PER_DEG;
 
 // One job played to its clear (or 300 s) by a policy, from an empty memory, on a yard with the district's
 // cable and no loadout.
@@ -362,13 +362,15 @@ TEST(YardBotAim, FrontCornerIsTheStandingFrontColumnWithTheLeastX)
               1);
     // With the whole front row gone there is none.
     SwingYard gone(1, TuningJobs::cable_for(1));
+    std::vector<std::int64_t> front;
     for (std::size_t i = 0; i < gone.building->columns.size(); ++i)
     {
         if (gone.building->columns[i].row == 0)
         {
-            gone.building->columns[i].broken = true;
+            front.push_back(static_cast<std::int64_t>(i));
         }
     }
+    gone.building->mark_columns_broken(front);
     EXPECT_EQ(YardBot::front_corner(gone), -1);
 }
 
@@ -513,7 +515,7 @@ TEST(YardBotOrder, PancakeOrdersBringMostCampaignBuildingsDownAsPancakes)
         Building replay = Building::for_job(job);
         for (int i : order)
         {
-            EXPECT_TRUE(replay.strike_column(i, YardBot::STRIKE_ALL_J));
+            EXPECT_TRUE(replay.strike_column(i, Building::STRIKE_ALL_J));
         }
         if (!order.empty())
         {
@@ -539,7 +541,7 @@ TEST(YardBotOrder, ToppleOrdersExistOnJobsThreeAndTen)
         Building replay = Building::for_job(job);
         for (int i : order)
         {
-            replay.strike_column(i, YardBot::STRIKE_ALL_J);
+            replay.strike_column(i, Building::STRIKE_ALL_J);
         }
         ASSERT_TRUE(replay.fallen);
         EXPECT_EQ(replay.fall.kind, Building::TOPPLE);
@@ -554,7 +556,7 @@ TEST(YardBotOrder, ABuildingWithColumnsBrokenGetsOnlyTheRest)
         const std::vector<int> full = YardBot::order_to(Building::for_job(job), Building::PANCAKE);
         ASSERT_GE(full.size(), 2U);
         Building b = Building::for_job(job);
-        b.strike_column(full[0], YardBot::STRIKE_ALL_J);
+        b.strike_column(full[0], Building::STRIKE_ALL_J);
         const std::vector<int> rest = YardBot::order_to(b, Building::PANCAKE);
         EXPECT_EQ(rest, std::vector<int>(full.begin() + 1, full.end()));
         for (int i : rest)
@@ -597,6 +599,50 @@ TEST(YardBotPicks, PicksAreTheYardsOwnColumnEntriesInReach)
         // front_first's pick is a front-row column.
         EXPECT_EQ(yard.building->columns[static_cast<std::size_t>(YardBot::easiest_target(yard)->index)].row,
                   0);
+    }
+}
+
+TEST(YardBotPicks, TheOperatorPassesOverAFarColumnThatLeansLessByLessThanTheFarPenalty)
+{
+    // On a short cable the back columns lie beyond FAR_SHARE of it. Here the far column alone would leave
+    // the least lean, but the near one wins once the far column carries FAR_PENALTY.
+    struct Case
+    {
+        std::int64_t job;
+        double cable;
+        int near;
+        int far;
+    };
+    const Case CASES[] = {{3, 3.0, 1, 5}, {6, 3.0, 2, 0}, {13, 3.0, 2, 0}};
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.job);
+        SwingYard yard(static_cast<int>(c.job), c.cable);
+        const Building& live = *yard.building;
+        const auto score = [&live](int i)
+        {
+            Building fresh(live.spec);
+            fresh.strike_column(i, Building::STRIKE_ALL_J);
+            EXPECT_FALSE(fresh.fallen);
+            return fresh.lean_share() +
+                   YardBot::ROW_SHARE * static_cast<double>(live.columns[static_cast<std::size_t>(i)].row);
+        };
+        const auto gap = [&live](int i)
+        {
+            const ColumnRecord& column = live.columns[static_cast<std::size_t>(i)];
+            return std::hypot(column.x, column.y) - column.r - HaulPendulum::BALL_RADIUS -
+                   HaulPendulum::TIP_REACH;
+        };
+        ASSERT_TRUE(live.in_reach(c.near));
+        ASSERT_TRUE(live.in_reach(c.far));
+        const double reach = YardBot::FAR_SHARE * yard.swing->length;
+        ASSERT_LE(gap(c.near), reach);
+        ASSERT_GT(gap(c.far), reach);
+        EXPECT_LT(score(c.far), score(c.near));
+        EXPECT_LT(score(c.near), score(c.far) + YardBot::FAR_PENALTY);
+        const SwingYard::TargetPtr pick = YardBot::next_target(yard);
+        ASSERT_TRUE(pick);
+        EXPECT_EQ(pick->index, c.near);
     }
 }
 

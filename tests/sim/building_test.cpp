@@ -1,18 +1,21 @@
 // The building model: blows, support, lean, rival spill and cascade, then the fall decision, footprint,
 // judging, landing and the reach tests.
 #include "sim/building.h"
+#include "sim/mechanics/angles.h"
 #include "sim/sim_log.h"
 #include "sim/tuning.h"
 #include "sim/tuning_jobs.h"
+#include "sim/yard_constants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
-#include <numbers>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,7 +24,7 @@ namespace razebrook
 namespace
 {
 
-constexpr double SMASH = 1.0e9; // breaks anything standing at once
+constexpr double SMASH = Building::STRIKE_ALL_J;
 constexpr double STEP = 1.0 / 60.0;
 using BP = BuildingParts;
 using Jobs = std::initializer_list<std::int64_t>;
@@ -224,8 +227,8 @@ TEST(Building, SupportShareCountsOnlyColumnsByWhatTheyCarry)
     b.strike_column(core, SMASH);
     EXPECT_NEAR(b.support_share(), (full - 2.2) / full, 1e-12);
     EXPECT_EQ(b._support(), full - 2.2);
-    // A column marked broken by hand counts as broken too.
-    b.columns[1].broken = true;
+    // A column marked broken without a blow counts as broken too.
+    b.mark_columns_broken(std::vector<std::int64_t>{1});
     EXPECT_NEAR(b.support_share(), (full - 4.4) / full, 1e-12);
     EXPECT_FALSE(b.strike_column(1, SMASH));
 }
@@ -437,7 +440,7 @@ TEST(Building, APartFelledEarlierInAPassIsAlreadyGoneForTheLaterOnes)
     ASSERT_EQ(b.parts[18].kind, BP::FRAME_COLUMN);
     ASSERT_EQ(b.parts[21].kind, BP::FRAME_COLUMN);
     ASSERT_EQ(b.parts[22].kind, BP::BEAM);
-    b.columns[1].broken = true;
+    b.mark_columns_broken(std::vector<std::int64_t>{1});
     std::vector<std::int64_t> order;
     Connection link = b.cascaded.connect([&order](std::int64_t i, std::int64_t) { order.push_back(i); });
     ASSERT_TRUE(b.strike_column(0, SMASH));
@@ -475,6 +478,35 @@ TEST(Building, CopiedPartBreaksSendNoSignalAndStartNoCascade)
     small.copy_part_breaks(Building::for_job(35));
     small.copy_part_breaks(source);
     EXPECT_EQ(small.parts.size(), Building::for_job(1).parts.size());
+}
+
+TEST(Building, MarkedColumnsAreBrokenWithNoSignalCascadeOrFall)
+{
+    QuietLog quiet;
+    Building b = Building::for_job(1);
+    int signals = 0;
+    Connection a = b.column_broke.connect([&signals](std::int64_t) { ++signals; });
+    Connection c = b.part_broke.connect([&signals](std::int64_t) { ++signals; });
+    Connection f = b.fell.connect([&signals](const FallRecord&) { ++signals; });
+    std::vector<std::int64_t> every{-1};
+    for (std::size_t i = 0; i < b.columns.size(); ++i)
+    {
+        every.push_back(static_cast<std::int64_t>(i));
+    }
+    every.push_back(static_cast<std::int64_t>(b.columns.size()));
+    b.mark_columns_broken(every);
+    EXPECT_EQ(quiet.lines, 2) << "the two indices that name no column";
+    EXPECT_EQ(signals, 0);
+    EXPECT_EQ(b.standing(), 0);
+    EXPECT_EQ(b.support_share(), 0.0);
+    EXPECT_FALSE(b.fallen);
+    EXPECT_EQ(b.chain, 0);
+    EXPECT_EQ(b.pieces_standing(),
+              static_cast<std::int64_t>(b.parts.size()) + static_cast<std::int64_t>(b.infill.size()));
+    for (const ColumnRecord& column : b.columns)
+    {
+        EXPECT_EQ(column.hp, 0.0);
+    }
 }
 
 // [SECTION] Rival spill
@@ -907,6 +939,75 @@ TEST(BuildingFall, BreakingWholeLinesFromTheLeftTopplesTheWayItLeans)
 
 // [SECTION] Judging the footprint
 
+TEST(BuildingFall, TheBalanceStandsUnderTheMiddleOnlyStrictlyInsideTheNarrowedRows)
+{
+    // Two carrying columns set the balance point; two that carry nothing span the box once the carrying
+    // ones are gone, at depths chosen around the balance point's y.
+    const auto spec_with = [](double y_lo, double y_hi)
+    {
+        BuildingSpec spec;
+        spec.floors = 1;
+        spec.storey = 3.2;
+        spec.plate = {{-20.0, 7.81}, {40.0, 20.0}};
+        for (const auto& [x, y, carries] : {std::tuple{-2.0, 15.0, 1.0}, std::tuple{2.0, 15.0, 1.0},
+                                            std::tuple{-3.0, y_lo, 0.0}, std::tuple{3.0, y_hi, 0.0}})
+        {
+            ColumnEntry c;
+            c.x = x;
+            c.y = y;
+            c.r = 0.25;
+            c.strength = 8000.0;
+            c.carries = carries;
+            spec.columns.push_back(c);
+        }
+        return spec;
+    };
+    const double y = Building(spec_with(10.0, 20.0))._support_centre().y;
+    // The deepest front row and the shallowest back row the rule still counts as under the middle.
+    double at_lo = y - 0.001;
+    while (at_lo + 0.001 < y)
+    {
+        at_lo = std::nextafter(at_lo, y);
+    }
+    while (!(at_lo + 0.001 < y))
+    {
+        at_lo = std::nextafter(at_lo, -1.0);
+    }
+    double at_hi = y + 0.001;
+    while (at_hi - 0.001 > y)
+    {
+        at_hi = std::nextafter(at_hi, y);
+    }
+    while (!(at_hi - 0.001 > y))
+    {
+        at_hi = std::nextafter(at_hi, 100.0);
+    }
+    struct Case
+    {
+        const char* name;
+        double y_lo;
+        double y_hi;
+        bool under;
+    };
+    const Case CASES[] = {
+        {"well inside", y - 1.0, y + 1.0, true},
+        {"just inside both narrowed ends", at_lo, at_hi, true},
+        {"on the narrowed front end", std::nextafter(at_lo, 100.0), y + 1.0, false},
+        {"on the narrowed back end", y - 1.0, std::nextafter(at_hi, -1.0), false},
+        {"within a millimetre of the front row", y - 0.0005, y + 1.0, false},
+        {"within a millimetre of the back row", y - 1.0, y + 0.0005, false},
+        {"on a single row", y, y, false},
+    };
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.name);
+        Building b(spec_with(c.y_lo, c.y_hi));
+        ASSERT_EQ(b._support_centre().y, y);
+        b.mark_columns_broken(std::vector<std::int64_t>{0, 1});
+        EXPECT_EQ(b._stands_under_middle(), c.under);
+    }
+}
+
 TEST(BuildingFall, OverlapNeedsMoreThanATenthOfAMillimetre)
 {
     const PlanRect rect{{0.0, 0.0}, {2.0, 2.0}};
@@ -1000,10 +1101,9 @@ TEST(BuildingFall, ShadowPredictsTheFallWithoutFalling)
     smash_columns(b, {{2, 0}});
     ASSERT_TRUE(b.fallen);
     EXPECT_EQ(b.shadow(), b.fall);
-    // Once fallen the record is fixed, whatever is changed by hand afterwards.
+    // Once fallen the record is fixed, whatever is marked broken afterwards.
     const FallRecord fixed = b.fall;
-    b.columns[3].broken = true;
-    b.columns[4].broken = true;
+    b.mark_columns_broken(std::vector<std::int64_t>{3, 4});
     EXPECT_EQ(b.shadow(), fixed);
 }
 
@@ -1045,6 +1145,54 @@ std::vector<double> fan(const Building& b, std::size_t i)
     return lines;
 }
 
+TEST(BuildingReach, TheReachTestAgreesWithTheLineTestAsColumnsFallOnEveryJob)
+{
+    // The reach test reads lines laid out once per spec; the direct line test must see the same columns.
+    const auto open_lines = [](const Building& b, std::int64_t i)
+    {
+        std::vector<double> open;
+        for (const double a : fan(b, static_cast<std::size_t>(i)))
+        {
+            if (b._first_on_line({std::sin(a), std::cos(a)}) == i)
+            {
+                open.push_back(a);
+            }
+        }
+        return open;
+    };
+    for (std::int64_t job = 1; job <= TuningJobs::CAMPAIGN_JOBS; ++job)
+    {
+        SCOPED_TRACE(job);
+        Building b = Building::for_job(job);
+        for (std::size_t round = 0; round <= b.columns.size() && !b.fallen; ++round)
+        {
+            std::int64_t first_in_reach = -1;
+            for (std::size_t i = 0; i < b.columns.size(); ++i)
+            {
+                const auto index = static_cast<std::int64_t>(i);
+                const std::vector<double> open = open_lines(b, index);
+                std::vector<double> clear;
+                std::copy_if(open.begin(), open.end(), std::back_inserter(clear),
+                             [](double a)
+                             { return std::abs(a) <= Angles::rad(YardConstants::SLEW_MAX_DEG); });
+                const bool reach = !b.columns[i].broken && !clear.empty() &&
+                                   static_cast<std::int64_t>(open.size()) >= Building::MIN_CLEAR_LINES;
+                ASSERT_EQ(b.in_reach(index), reach) << "column " << i;
+                if (reach)
+                {
+                    EXPECT_EQ(b.clear_bearing(index), clear[clear.size() / 2]) << "column " << i;
+                    first_in_reach = first_in_reach < 0 ? index : first_in_reach;
+                }
+            }
+            if (first_in_reach < 0)
+            {
+                break;
+            }
+            b.strike_column(first_in_reach, SMASH);
+        }
+    }
+}
+
 TEST(BuildingReach, TheFirstColumnOnALineIsTheNearestWithinItsBlockingWidth)
 {
     const Building b = columns_only({{0.0, 12.0}, {0.0, 10.0}, {0.0, 10.0}, {3.0, 9.0}});
@@ -1073,7 +1221,7 @@ TEST(BuildingReach, OnlyLinesWithinFortyTwoDegreesAreClear)
 {
     // Column 0 far off to the right at about 45 degrees: every line is open, none is clear.
     const Building wide = columns_only({{10.0, 10.25}});
-    EXPECT_GT(std::abs(fan(wide, 0).front()), 42.0 * std::numbers::pi / 180.0);
+    EXPECT_GT(std::abs(fan(wide, 0).front()), Angles::rad(42.0));
     EXPECT_TRUE(std::isnan(wide.clear_bearing(0)));
     // Straddling the limit: the answer is the middle of the clear lines only, however few, since the
     // minimum counts open lines.
@@ -1086,7 +1234,7 @@ TEST(BuildingReach, OnlyLinesWithinFortyTwoDegreesAreClear)
         std::vector<double> clear;
         for (const double a : lines)
         {
-            if (std::abs(a) <= 42.0 * std::numbers::pi / 180.0)
+            if (std::abs(a) <= Angles::rad(42.0))
             {
                 clear.push_back(a);
             }

@@ -1,6 +1,7 @@
 // Tests of the ball on its cable: the step, the line and brake, the draw-home, the ledger, contacts and
 // blows, the crane readings, and a pinned scripted run.
 #include "sim/haul_pendulum.h"
+#include "sim/mechanics/angles.h"
 #include "sim/sim_log.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
@@ -24,7 +25,7 @@ namespace
 {
 
 constexpr double FRAME = 1.0 / 60.0;
-constexpr double DEG = std::numbers::pi / 180.0;
+constexpr double DEG = Angles::RAD_PER_DEG;
 
 using Face = HaulPendulum::Face;
 using Box = HaulPendulum::Box;

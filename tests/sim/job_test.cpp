@@ -74,10 +74,12 @@ Building built(std::int64_t job, const Fallen& f)
     b.fall.in_lot = f.in_lot;
     b.fall.neighbours = f.hit;
     b.fall.buried = f.buried;
-    for (int i = 0; i < f.broken && i < static_cast<int>(b.columns.size()); ++i)
+    std::vector<std::int64_t> gone;
+    for (std::int64_t i = 0; i < f.broken && i < static_cast<std::int64_t>(b.columns.size()); ++i)
     {
-        b.columns[static_cast<std::size_t>(i)].broken = true;
+        gone.push_back(i);
     }
+    b.mark_columns_broken(gone);
     b.best_chain = f.best_chain;
     b.rival_pieces = f.rival_pieces;
     return b;

@@ -1,12 +1,12 @@
 // Tests of the operator's control of the swing yard: thumb mappings, the slew controller, aim assist, the
 // pending throw and the trim window.
+#include "sim/mechanics/angles.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
-#include <numbers>
 
 namespace razebrook
 {
@@ -14,7 +14,7 @@ namespace
 {
 
 constexpr double STEP = 1.0 / 60.0;
-constexpr double DEG = std::numbers::pi / 180.0;
+constexpr double DEG = Angles::RAD_PER_DEG;
 
 void run(SwingYard& yard, double seconds)
 {

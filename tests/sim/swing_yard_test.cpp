@@ -1,5 +1,6 @@
 // Tests of the swing yard's set-up, targets, collision lists, blow routing, signals, events, timing and luff.
 #include "sim/job.h"
+#include "sim/mechanics/angles.h"
 #include "sim/sim_log.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
@@ -10,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,7 @@ namespace
 using testing::YardLog;
 
 constexpr double STEP = 1.0 / 60.0;
-constexpr double DEG = std::numbers::pi / 180.0;
+constexpr double DEG = Angles::RAD_PER_DEG;
 constexpr double REST = -55.0 * DEG;
 
 // Collects the simulation's error lines for the length of a test.

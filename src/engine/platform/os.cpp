@@ -222,7 +222,8 @@ std::string Os::utc_datetime_text(std::int64_t unix_seconds)
         static_cast<std::time_t>(std::clamp(unix_seconds, FIRST_TEXT_SECOND, LAST_TEXT_SECOND));
     std::tm tm{};
     gmtime_r(&t, &tm);
-    std::array<char, 32> buffer{};
+    // Room for any int the fields could hold, so no field can be cut short.
+    std::array<char, 80> buffer{};
     // Four year digits always (strftime's %Y drops the leading zeros of the years before 1000).
     std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);

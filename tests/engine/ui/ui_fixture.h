@@ -7,6 +7,7 @@
 #include "engine/tree/scene_tree.h"
 #include "engine/tree/viewport.h"
 #include "engine/ui/canvas_layer.h"
+#include "engine/ui/control.h"
 #include "engine/ui/theme.h"
 
 #include <gtest/gtest.h>
