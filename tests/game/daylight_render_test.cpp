@@ -29,20 +29,10 @@ constexpr glm::ivec2 SIZE{270, 585}; // a quarter of the design canvas each way
 
 double luminance(glm::vec4 c) { return Daylight::luminance(c); }
 
-// The mean colour of a square of pixels around a point.
-glm::vec4 patch(const Image& img, glm::dvec2 at, int half = 1)
+// The mean colour of the 3 x 3 pixels around a point.
+glm::vec4 patch(const Image& img, glm::dvec2 at)
 {
-    glm::vec4 sum(0.0F);
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-    {
-        for (int dx = -half; dx <= half; ++dx)
-        {
-            sum += img.pixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
-            ++n;
-        }
-    }
-    return sum / static_cast<float>(n);
+    return test::mean_around(img, static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
 // The yard of job 1 (and the parts yard behind the crane) in a world built by the game's own set-up.
