@@ -79,18 +79,7 @@ TEST(BuildingViewPicture, TheBuildingsPixelsLieInsideItsProjectedBox)
     const Image without = s.frame();
     test::save_picture(with, "building_job1_standing");
 
-    const SceneBox box = BuildingView::box(*s.view->spec);
-    glm::dvec2 lo(1e9);
-    glm::dvec2 hi(-1e9);
-    for (int i = 0; i < 8; ++i)
-    {
-        const glm::dvec3 corner =
-            box.position + box.size * glm::dvec3((i & 1) != 0 ? 1.0 : 0.0, (i & 2) != 0 ? 1.0 : 0.0,
-                                                 (i & 4) != 0 ? 1.0 : 0.0);
-        const glm::dvec2 p = s.project(corner);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
+    const auto [lo, hi] = s.projected(BuildingView::box(*s.view->spec));
     int inside = 0;
     int outside = 0;
     for (int y = 0; y < SIZE.y; ++y)

@@ -7,8 +7,10 @@
 #include "engine/tree/scene_tree.h"
 #include "engine/tree/viewport.h"
 #include "game/operator_camera.h"
+#include "game/scene_box.h"
 
 #include <memory>
+#include <utility>
 
 namespace razebrook::test
 {
@@ -44,6 +46,23 @@ struct OperatorStage
     [[nodiscard]] glm::dvec2 project(glm::dvec3 p) const
     {
         return OperatorCamera::project(xf, OperatorCamera::FOV, p, glm::dvec2(size));
+    }
+
+    // The canvas rectangle holding a box's eight corners.
+    [[nodiscard]] std::pair<glm::dvec2, glm::dvec2> projected(const SceneBox& box) const
+    {
+        glm::dvec2 lo(1e9);
+        glm::dvec2 hi(-1e9);
+        for (int i = 0; i < 8; ++i)
+        {
+            const glm::dvec3 corner =
+                box.position + box.size * glm::dvec3((i & 1) != 0 ? 1.0 : 0.0, (i & 2) != 0 ? 1.0 : 0.0,
+                                                     (i & 4) != 0 ? 1.0 : 0.0);
+            const glm::dvec2 p = project(corner);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        return {lo, hi};
     }
 };
 

@@ -100,23 +100,6 @@ struct Stage : test::OperatorStage
         }
         return out;
     }
-
-    // The canvas rectangle holding a box's eight corners.
-    [[nodiscard]] std::pair<glm::dvec2, glm::dvec2> projected(const SceneBox& box) const
-    {
-        glm::dvec2 lo(1e9);
-        glm::dvec2 hi(-1e9);
-        for (int i = 0; i < 8; ++i)
-        {
-            const glm::dvec3 corner =
-                box.position + box.size * glm::dvec3((i & 1) != 0 ? 1.0 : 0.0, (i & 2) != 0 ? 1.0 : 0.0,
-                                                     (i & 4) != 0 ? 1.0 : 0.0);
-            const glm::dvec2 p = project(corner);
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        return {lo, hi};
-    }
 };
 
 // Counts the marked pixels whose centres pass a test.

@@ -1,5 +1,5 @@
 // Runs a tool of this build as a process in a chosen folder and keeps its standard output or error and its
-// exit code; reads back what it printed and wrote.
+// exit code; reads back what it printed and the files it wrote.
 #pragma once
 
 #include <array>
@@ -70,6 +70,7 @@ inline std::vector<std::string> lines_of(const std::string& text)
     return out;
 }
 
+// A file's whole bytes; empty when it cannot be read.
 inline std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
