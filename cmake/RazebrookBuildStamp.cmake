@@ -13,7 +13,7 @@ function(razebrook_build_stamp library)
   set(_checkout OFF)
   if(GIT_EXECUTABLE)
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_SOURCE_DIR} rev-parse --show-toplevel
-      OUTPUT_VARIABLE _top RESULT_VARIABLE _result OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      OUTPUT_VARIABLE _top ERROR_VARIABLE _git_said RESULT_VARIABLE _result OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(_result EQUAL 0)
       file(REAL_PATH "${_top}" _top)
       file(REAL_PATH "${CMAKE_SOURCE_DIR}" _source)
@@ -32,7 +32,7 @@ function(razebrook_build_stamp library)
   else()
     message(FATAL_ERROR "${CMAKE_SOURCE_DIR} is not a git checkout (or git is missing), so the build cannot "
       "stamp its commit: configure with -DRAZEBROOK_HEAD=<the commit's seven lower-case hex digits> "
-      "(given: '${RAZEBROOK_HEAD}').")
+      "(given: '${RAZEBROOK_HEAD}'). git said: ${_git_said}")
   endif()
   list(APPEND _args -DVERSION=${PROJECT_VERSION} -DOUTPUT=${_header})
   file(MAKE_DIRECTORY ${_dir})

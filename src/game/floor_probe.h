@@ -41,7 +41,9 @@ class FloorProbe
     // state.
     static void apply(Node* root, Viewport* viewport, Environment* env, DirectionalLight3D* sun,
                       Camera3D* camera);
-    // The same for a given state.
+
+  private:
+    // The same for a given state; false for one that is no floor state.
     static bool apply_state(std::string_view state, Node* root, Viewport* viewport, Environment* env,
                             DirectionalLight3D* sun, Camera3D* camera);
 };

@@ -5,6 +5,7 @@
 #include "engine/draw/mesh.h"
 #include "engine/scene_3d/label_3d.h"
 #include "engine/scene_3d/mesh_instance_3d.h"
+#include "game/ui_theme.h"
 #include "sim/save_state.h"
 #include "sim/yard_shelf.h"
 
@@ -166,8 +167,9 @@ void YardLot::stock(const MechProgress& p)
         block(*board, {0.08, 1.9, 0.08}, {x, 0.95, 0.0}, STEEL);
     }
     block(*board, {2.0, 1.5, 0.08}, {0.0, 1.45, 0.0}, BOARD);
-    // The display face comes with the UI theme; until then the board is in the engine's default face.
     Label3D* words = text(*board, "Route", {0.0, 1.45, 0.05}, board_text(route), 36, 0.0052, 0, CHALK);
+    // The board is chalked in the game's display face; the plates keep the engine's default face.
+    words->text().set_font(UiTheme::display());
     words->text().set_width(360.0F);
 }
 

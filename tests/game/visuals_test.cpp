@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace razebrook
 {
@@ -249,13 +250,20 @@ TEST_F(UserFolder, TheChoiceFileKeepsTheDevicesTierAndAPlayersChoiceEndsAReading
     }
 }
 
-TEST_F(UserFolder, AChoiceFileThatCannotBeWrittenIsRefusedAndAFolderInItsPlaceReadsAsNoChoice)
+TEST_F(UserFolder, AFolderOrAPipeInPlaceOfTheChoiceFileReadsAsNoChoiceAndAFolderCannotBeWritten)
 {
     fs::create_directories(dir / "visuals.json");
     EXPECT_FALSE(Visuals::save_choice("low"));
     EXPECT_TRUE(fs::is_directory(dir / "visuals.json"));
     EXPECT_EQ(Visuals::load_choice(), "high");
     EXPECT_FALSE(Visuals::is_reading());
+    // A pipe in its place is never waited on.
+    fs::remove(dir / "visuals.json");
+    ASSERT_EQ(mkfifo((dir / "visuals.json").c_str(), 0600), 0);
+    EXPECT_EQ(Visuals::load_choice(), "high");
+    EXPECT_FALSE(Visuals::is_reading());
+    EXPECT_TRUE(Visuals::save_choice("medium"));
+    EXPECT_EQ(Visuals::load_choice(), "medium");
 }
 
 // A small world for the probe: a root with two canvas layers and a 3D node, the sun and the camera.

@@ -1,6 +1,7 @@
 // The parts yard: what each stock holds for the catalogue, where its pieces land through the yard's lens, the
 // plate and board texts, and which rack a tap picks.
 #include "engine/scene_3d/label_3d.h"
+#include "game/ui_theme.h"
 #include "game/yard_lot.h"
 #include "sim/save_state.h"
 
@@ -200,6 +201,9 @@ TEST(YardLot, PlatesAndTheBoardSayThePartsRungsAndHowTheNextGoesOnSale)
     ASSERT_NE(board, nullptr);
     ASSERT_NE(label_in(*board, "Route"), nullptr);
     EXPECT_EQ(label_in(*board, "Route")->text().text(), "EVERY PART IS FOUND.");
+    // The board is chalked in the game's display face.
+    ASSERT_NE(UiTheme::display(), nullptr);
+    EXPECT_EQ(label_in(*board, "Route")->text().font(), UiTheme::display());
 
     YardLot fresh;
     fresh.stock(*found_first(2));

@@ -1,5 +1,5 @@
 // Runs a tool of this build as a process in a chosen folder and keeps its standard output or error and its
-// exit code; reads back what it printed and wrote.
+// exit code; reads back what it printed and the files it wrote.
 #pragma once
 
 #include <array>

@@ -52,34 +52,30 @@ double step_between(const Image& img, int a, int b, bool columns)
     return sum / 256.0;
 }
 
+// Each test makes the textures in a folder of its own, so tests run side by side never share one.
 class MadeTextures : public ::testing::Test
 {
   protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        dir = new fs::path(folder("textures"));
-        first = new ToolRun(run("make_textures", "", *dir));
+        dir = folder(std::string("textures_") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        first = run("make_textures", "", dir);
+        ASSERT_EQ(first.code, 0) << first.out;
     }
-    static void TearDownTestSuite()
+    [[nodiscard]] Image texture(const std::string& name) const
     {
-        delete dir;
-        delete first;
-    }
-    static Image texture(const std::string& name)
-    {
-        return load(*dir / "assets/textures/yard" / (name + ".png"));
+        return load(dir / "assets/textures/yard" / (name + ".png"));
     }
 
-    static fs::path* dir;
-    static ToolRun* first;
+    fs::path dir;
+    ToolRun first;
 };
-fs::path* MadeTextures::dir = nullptr;
-ToolRun* MadeTextures::first = nullptr;
 
 TEST_F(MadeTextures, TenLinesInOrderAndTwoRunsWriteTheSameBytesAsTheCommittedOnes)
 {
-    ASSERT_EQ(first->code, 0);
-    const std::vector<std::string> lines = lines_of(first->out);
+    ASSERT_EQ(first.code, 0);
+    const std::vector<std::string> lines = lines_of(first.out);
     ASSERT_EQ(lines.size(), TEXTURES.size());
     for (std::size_t i = 0; i < TEXTURES.size(); ++i)
     {
@@ -90,7 +86,7 @@ TEST_F(MadeTextures, TenLinesInOrderAndTwoRunsWriteTheSameBytesAsTheCommittedOne
     for (const std::string& name : TEXTURES)
     {
         const fs::path rel = fs::path("assets/textures/yard") / (name + ".png");
-        const std::string bytes = read_file(*dir / rel);
+        const std::string bytes = read_file(dir / rel);
         EXPECT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes, read_file(again / rel)) << name;
         EXPECT_EQ(bytes, read_file(fs::path(RAZEBROOK_SOURCE_DIR) / rel))

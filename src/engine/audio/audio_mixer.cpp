@@ -353,11 +353,15 @@ void AudioMixer::mix_block(float* out, int frames)
                 out[f * CHANNELS + c] += static_cast<float>((a + (b - a) * t) * g);
             }
             v.position += step;
-            if (loop)
+            if (loop && v.position >= loop_end)
             {
-                while (v.position >= loop_end)
+                const double span = loop_end - loop_begin;
+                v.position -= span;
+                if (v.position >= loop_end)
                 {
-                    v.position -= loop_end - loop_begin;
+                    // A step longer than the loop (an absurd pitch) wraps in one go: subtracting a span
+                    // from a huge position changes nothing and would spin here on the audio thread.
+                    v.position = loop_begin + std::fmod(v.position - loop_begin, span);
                 }
             }
             else if (v.position >= static_cast<double>(end))

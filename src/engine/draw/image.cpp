@@ -260,10 +260,20 @@ Image Image::halved() const
 
 ImageStatus Image::load(const std::string& path, Image& out)
 {
+    std::error_code ec;
+    const std::filesystem::file_status kind = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(kind))
+    {
+        return ImageStatus::MISSING;
+    }
+    // A folder, pipe or device is no image; a pipe would also block the reader until someone writes.
+    if (!std::filesystem::is_regular_file(kind))
+    {
+        return ImageStatus::UNDECODABLE;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
-        std::error_code ec;
         return std::filesystem::exists(path, ec) ? ImageStatus::UNDECODABLE : ImageStatus::MISSING;
     }
     const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),

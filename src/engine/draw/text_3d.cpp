@@ -17,7 +17,7 @@ void Text3D::set_text(std::string text)
     }
 }
 
-void Text3D::set_font(std::shared_ptr<Font> font)
+void Text3D::set_font(std::shared_ptr<const Font> font)
 {
     _font = std::move(font);
     mark_changed();
@@ -76,7 +76,7 @@ void Text3D::rebuild() const
     _atlas.reset();
     _lines = 0;
     // A text that names no face is drawn in the engine's default face.
-    const std::shared_ptr<Font> font = _font ? _font : Font::default_face();
+    const std::shared_ptr<const Font> font = _font ? _font : Font::default_face();
     if (!font)
     {
         return;

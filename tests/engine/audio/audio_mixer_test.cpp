@@ -169,6 +169,31 @@ TEST_F(AudioMixerTest, LoopPointsRepeatExactly)
     EXPECT_TRUE(p.is_playing());
 }
 
+TEST_F(AudioMixerTest, ALoopStepLongerThanTheLoopWrapsInsteadOfSpinning)
+{
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+    {
+        ramp[i] = static_cast<float>(i) / 1000.0F;
+    }
+    for (const double pitch : {450.0, 1e12, 1e300})
+    {
+        SCOPED_TRACE(pitch);
+        AudioPlayer p(mixer);
+        p.set_stream(AudioStream::from_samples(ramp, 1, RATE).looped(100, 300));
+        p.set_pitch(pitch);
+        p.play();
+        const std::vector<float> out = pull(*mixer, 2000);
+        for (std::size_t f = 0; f < 2000; ++f)
+        {
+            ASSERT_TRUE(std::isfinite(out[f * 2])) << "frame " << f;
+            ASSERT_LE(out[f * 2], ramp[299]) << "frame " << f;
+        }
+        EXPECT_TRUE(p.is_playing());
+        p.stop();
+    }
+}
+
 TEST_F(AudioMixerTest, AOneShotEndsAndReportsStopped)
 {
     AudioPlayer p(mixer);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace razebrook
 {
@@ -127,6 +128,15 @@ TEST(Image, FailuresSayWhyAndLeaveTheOutputAlone)
         f << "not an image";
     }
     EXPECT_EQ(Image::load(junk, out), ImageStatus::UNDECODABLE);
+    EXPECT_EQ(out, keep);
+    // A folder or a pipe where the image should be is refused at once, never waited on.
+    const std::string folder = temp_path("a_folder.png");
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(Image::load(folder, out), ImageStatus::UNDECODABLE);
+    const std::string pipe = temp_path("a_pipe.png");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Image::load(pipe, out), ImageStatus::UNDECODABLE);
     EXPECT_EQ(out, keep);
     EXPECT_EQ(Image().save_png(temp_path("empty.png")), ImageStatus::EMPTY);
     EXPECT_EQ(keep.save_png(temp_path("no_such_folder/x.png")), ImageStatus::UNWRITABLE);
