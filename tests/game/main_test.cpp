@@ -1,6 +1,8 @@
 // The game root on fresh user folders: boot and its lines, run modes, the back button, focus, the platform's
 // notifications, crash reports, saving into the current slot, the world and the HUD, and the bot seam.
 #include "ads_kit/recording_ads.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_server.h"
 #include "engine/platform/crash_handler.h"
 #include "engine/platform/files.h"
 #include "engine/scene_3d/camera_3d.h"
@@ -14,6 +16,7 @@
 #include "game/crash_report.h"
 #include "game/main.h"
 #include "game/operator_camera.h"
+#include "game/settings.h"
 #include "game/stand_in_shell.h"
 #include "game/ui_theme.h"
 #include "game/visuals.h"
@@ -158,6 +161,31 @@ TEST_F(MainRoot, TheDevicesTierWinsAndAVisualsArgumentThatIsNoTierIsNamedAndKeep
     start({"visuals=low", "visuals=ultra"});
     EXPECT_EQ(root->visuals_tier, "low");
     EXPECT_TRUE(folder.logged("'ultra' is no tier"));
+}
+
+TEST_F(MainRoot, TheCareersLevelsSetTheBusesAndTheDevicesTierWinsOverTheCareers)
+{
+    start();
+    root->state.music_volume = 0.25;
+    root->state.sfx_volume = 0.5;
+    root->state.ui_volume = 0.0;
+    root->state.reduced_motion = true;
+    root->state.visuals = "low";
+    ASSERT_TRUE(root->_save());
+    SaveSlots::reset_class_state();
+    start();
+    const std::shared_ptr<AudioMixer>& mixer = AudioServer::mixer();
+    EXPECT_DOUBLE_EQ(mixer->bus_volume_db(mixer->bus_index("Music")), Settings::volume_db(0.25));
+    EXPECT_DOUBLE_EQ(mixer->bus_volume_db(mixer->bus_index("SFX")), Settings::volume_db(0.5));
+    EXPECT_DOUBLE_EQ(mixer->bus_volume_db(mixer->bus_index("UI")), -80.0);
+    EXPECT_DOUBLE_EQ(mixer->bus_volume_db(mixer->bus_index("Master")),
+                     Settings::volume_db(root->state.volume));
+    EXPECT_EQ(root->title_motion, 0.0);
+    EXPECT_EQ(root->visuals_tier, "high"); // no device choice: the default still wins at start-up
+    root->_apply_settings();
+    EXPECT_EQ(root->visuals_tier, "low");
+    EXPECT_FALSE(root->apply_visuals("ultra"));
+    EXPECT_EQ(root->visuals_tier, "low");
 }
 
 TEST_F(MainRoot, TheStandInShellNamesOnceEachScreenNothingDraws)
