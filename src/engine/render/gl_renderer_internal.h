@@ -193,6 +193,10 @@ struct GlRenderer::Impl
     void bind_texture(GLint unit, GLuint id);
     void set_custom_params(Program& p, const ShaderMaterial& m);
     std::uint32_t material_features(const Material* material, bool billboard);
+    // Appends one instance (the affine rows of its matrix, then its colour in linear light) to `data`.
+    static void pack_instance(std::vector<float>& data, const glm::mat4& m, glm::vec4 colour);
+    // Draws the bound surface once per packed instance.
+    void draw_instanced(const std::vector<float>& data, GLsizei index_count, std::size_t count);
     void draw_item(const RenderFrame& frame, const PlanItem& item);
     void draw_background(const RenderFrame& frame);
     void render_3d(const RenderFrame& frame, const FramePlan& plan, Target& t);
