@@ -21,32 +21,9 @@ void ConfirmSheet::build_content(VBoxContainer& column)
     keep(no->pressed.connect([this] { back(); }));
 }
 
-void ConfirmSheet::confirm()
-{
-    if (_closing)
-    {
-        return; // a second tap while sliding away would erase twice
-    }
-    NodeHandle<ConfirmSheet> self(this);
-    confirmed.emit();
-    if (self && !_closing)
-    {
-        close();
-    }
-}
+// A second tap on yes while sliding away would erase twice: each answer goes out once.
+void ConfirmSheet::confirm() { answer(confirmed); }
 
-void ConfirmSheet::back()
-{
-    if (_closing)
-    {
-        return;
-    }
-    NodeHandle<ConfirmSheet> self(this);
-    cancelled.emit();
-    if (self && !_closing)
-    {
-        close();
-    }
-}
+void ConfirmSheet::back() { answer(cancelled); }
 
 } // namespace razebrook

@@ -6,8 +6,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/os.h"
 #include "engine/ui/texture_rect.h"
-#include "menu_kit/drag_scroll.h"
 #include "menu_kit/menu_words.h"
+#include "menu_kit/sheet_lists.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,14 +80,8 @@ std::shared_ptr<Texture> MoreGamesSheet::icon_texture(const std::string& path)
 
 void MoreGamesSheet::build_content(VBoxContainer& column)
 {
-    scroll = column.add_child(std::make_unique<ScrollContainer>("Scroll"));
-    scroll->set_v_size_flags(SIZE_EXPAND_FILL);
-    scroll->set_horizontal_enabled(false);
-    scroll->set_follow_focus(true);
-    DragScroll::attach(*scroll);
-    list = scroll->add_child(std::make_unique<VBoxContainer>("List"));
-    list->set_h_size_flags(SIZE_FILL);
-    list->set_separation(MenuTheme::GAP_PX);
+    scroll = add_drag_scroll(column, true);
+    list = add_rows(*scroll);
     for (const GameEntry& game : games)
     {
         add_card(game);

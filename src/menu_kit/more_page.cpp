@@ -4,7 +4,7 @@
 #include "engine/platform/os.h"
 #include "menu_kit/build_notes.h"
 #include "menu_kit/confirm_sheet.h"
-#include "menu_kit/drag_scroll.h"
+#include "menu_kit/sheet_lists.h"
 #include "menu_kit/text_page.h"
 
 #include <algorithm>
@@ -80,14 +80,8 @@ std::vector<std::string> MorePage::shown_rows() const
 
 void MorePage::build_content(VBoxContainer& column)
 {
-    scroll = column.add_child(std::make_unique<ScrollContainer>("Scroll"));
-    scroll->set_v_size_flags(SIZE_EXPAND_FILL);
-    scroll->set_horizontal_enabled(false);
-    scroll->set_follow_focus(true);
-    DragScroll::attach(*scroll);
-    list = scroll->add_child(std::make_unique<VBoxContainer>("List"));
-    list->set_h_size_flags(SIZE_FILL);
-    list->set_separation(MenuTheme::GAP_PX);
+    scroll = add_drag_scroll(column, true);
+    list = add_rows(*scroll);
     fill_list();
 }
 

@@ -56,31 +56,10 @@ void PauseSheet::back()
     {
         tree()->set_paused(false);
     }
-    NodeHandle<PauseSheet> self(this);
-    resumed.emit();
-    if (self && !_closing)
-    {
-        close();
-    }
+    answer(resumed);
 }
 
-void PauseSheet::open_settings()
-{
-    if (_closing)
-    {
-        return;
-    }
-    NodeHandle<PauseSheet> self(this);
-    settings_pressed.emit();
-    if (!self || _closing || !settings_sheet_factory)
-    {
-        return;
-    }
-    if (std::unique_ptr<Sheet> settings = settings_sheet_factory())
-    {
-        open_over(std::move(settings));
-    }
-}
+void PauseSheet::open_settings() { open_from(settings_pressed, settings_sheet_factory); }
 
 void PauseSheet::leave(Signal<>& signal)
 {

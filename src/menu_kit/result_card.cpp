@@ -172,41 +172,13 @@ void ResultCard::advance()
         finish_count();
         return;
     }
-    NodeHandle<ResultCard> self(this);
-    (won ? next_pressed : retry_pressed).emit();
-    if (self && !_closing)
-    {
-        close();
-    }
+    answer(won ? next_pressed : retry_pressed);
 }
 
-void ResultCard::back()
-{
-    if (_closing)
-    {
-        return;
-    }
-    NodeHandle<ResultCard> self(this);
-    home_pressed.emit();
-    if (self && !_closing)
-    {
-        close();
-    }
-}
+void ResultCard::back() { answer(home_pressed); }
 
-void ResultCard::press_extra()
-{
-    if (_closing)
-    {
-        return; // a double tap would send the player to the game's page twice
-    }
-    NodeHandle<ResultCard> self(this);
-    extra_pressed.emit();
-    if (self && !_closing)
-    {
-        close();
-    }
-}
+// A double tap on the extra button would send the player to the game's page twice: it answers once.
+void ResultCard::press_extra() { answer(extra_pressed); }
 
 void ResultCard::gui_input(InputEvent& event)
 {

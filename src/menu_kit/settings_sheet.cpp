@@ -178,22 +178,6 @@ void SettingsSheet::change(const std::string& key, const nlohmann::json& value)
     changed.emit(key, value);
 }
 
-void SettingsSheet::open_more()
-{
-    if (_closing)
-    {
-        return;
-    }
-    NodeHandle<SettingsSheet> self(this);
-    more_pressed.emit();
-    if (!self || _closing || !more_sheet_factory)
-    {
-        return;
-    }
-    if (std::unique_ptr<Sheet> more = more_sheet_factory())
-    {
-        open_over(std::move(more));
-    }
-}
+void SettingsSheet::open_more() { open_from(more_pressed, more_sheet_factory); }
 
 } // namespace razebrook

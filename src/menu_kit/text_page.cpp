@@ -1,7 +1,7 @@
 // The text page's scrolling label.
 #include "menu_kit/text_page.h"
 
-#include "menu_kit/drag_scroll.h"
+#include "menu_kit/sheet_lists.h"
 
 namespace razebrook
 {
@@ -15,10 +15,7 @@ TextPage::TextPage()
 
 void TextPage::build_content(VBoxContainer& column)
 {
-    scroll = column.add_child(std::make_unique<ScrollContainer>("Scroll"));
-    scroll->set_v_size_flags(SIZE_EXPAND_FILL);
-    scroll->set_horizontal_enabled(false);
-    DragScroll::attach(*scroll);
+    scroll = add_drag_scroll(column, false);
     words_label = scroll->add_child(look->label(text, MenuTheme::BODY_PX, look->text));
     words_label->set_name("Text");
     words_label->set_autowrap(true);

@@ -18,6 +18,31 @@
 namespace razebrook::test
 {
 
+// A fresh user folder for one test, with the menu settings file at its default place in it; gone after.
+struct TempUserDir
+{
+    TempUserDir()
+    {
+        path = std::filesystem::path(RAZEBROOK_BUILD_DIR) / "test_menu_kit" /
+               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        EXPECT_TRUE(Files::set_user_dir(path));
+        MenuSettings::path = MenuSettings::DEFAULT_PATH;
+    }
+    ~TempUserDir()
+    {
+        MenuSettings::path = MenuSettings::DEFAULT_PATH;
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    TempUserDir(const TempUserDir&) = delete;
+    TempUserDir& operator=(const TempUserDir&) = delete;
+
+    std::filesystem::path path;
+};
+
 class KitFixture : public UiFixture
 {
   protected:
@@ -27,22 +52,9 @@ class KitFixture : public UiFixture
         tree.set_fixed_step(true);
         hud = add_root(std::make_unique<ColorRect>("Hud"));
         hud->add_to_group("menu_hud");
-        user = std::filesystem::path(RAZEBROOK_BUILD_DIR) / "test_menu_kit" /
-               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(user);
-        std::filesystem::create_directories(user);
-        EXPECT_TRUE(Files::set_user_dir(user));
-        MenuSettings::path = MenuSettings::DEFAULT_PATH;
         clock.step_msec(1000);
     }
-    ~KitFixture() override
-    {
-        Sheet::reset_class_state();
-        MenuSettings::path = MenuSettings::DEFAULT_PATH;
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
+    ~KitFixture() override { Sheet::reset_class_state(); }
 
     void frames(int n)
     {
@@ -105,7 +117,8 @@ class KitFixture : public UiFixture
 
     StandInClock clock{0};
     ColorRect* hud = nullptr;
-    std::filesystem::path user;
+    TempUserDir temp;
+    const std::filesystem::path& user = temp.path;
 };
 
 } // namespace razebrook::test

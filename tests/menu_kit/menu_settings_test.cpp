@@ -3,6 +3,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "kit_fixture.h"
 #include "menu_kit/menu_settings.h"
 #include "menu_kit/menu_settings_reader.h"
 
@@ -22,26 +23,10 @@ using Json = nlohmann::ordered_json;
 class MenuSettingsFile : public ::testing::Test
 {
   protected:
-    MenuSettingsFile()
-    {
-        user = std::filesystem::path(RAZEBROOK_BUILD_DIR) / "test_menu_kit" /
-               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(user);
-        std::filesystem::create_directories(user);
-        EXPECT_TRUE(Files::set_user_dir(user));
-        MenuSettings::path = MenuSettings::DEFAULT_PATH;
-    }
-    ~MenuSettingsFile() override
-    {
-        MenuSettings::path = MenuSettings::DEFAULT_PATH;
-        Log::set_sink({});
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
-    }
-    std::filesystem::path file() const { return user / "menu_settings.json"; }
+    ~MenuSettingsFile() override { Log::set_sink({}); }
+    std::filesystem::path file() const { return temp.path / "menu_settings.json"; }
 
-    std::filesystem::path user;
+    test::TempUserDir temp;
 };
 
 Json with(std::initializer_list<std::pair<const char*, Json>> changes)
