@@ -12,7 +12,7 @@ std::string word_of(const Words& words, const std::string& key)
     return it == words.end() ? std::string() : it->second;
 }
 
-std::string capitalized_words(std::string_view id)
+std::string capitalized_words(std::string_view id, std::string_view fallback)
 {
     std::string out;
     bool word_start = true;
@@ -31,13 +31,13 @@ std::string capitalized_words(std::string_view id)
         out += static_cast<char>(word_start ? std::toupper(u) : std::tolower(u));
         word_start = false;
     }
-    return out;
+    return out.empty() ? std::string(fallback) : out;
 }
 
-std::string capitalized_name(std::string_view id)
+std::string capitalized_name(std::string_view id, std::string_view fallback)
 {
     std::string out;
-    for (const char c : capitalized_words(id))
+    for (const char c : capitalized_words(id, fallback))
     {
         if (c != ' ')
         {

@@ -91,7 +91,7 @@ void MoreGamesSheet::build_content(VBoxContainer& column)
 void MoreGamesSheet::add_card(const GameEntry& game)
 {
     Button* card = list->add_child(look->card(CARD_PX));
-    card->set_name(game.slug.empty() ? "Game" : capitalized_name(game.slug));
+    card->set_name(capitalized_name(game.slug, "Game"));
     const std::string package = game.package;
     keep(card->pressed.connect(
         [this, package]

@@ -41,8 +41,7 @@ void SettingsSheet::build_content(VBoxContainer& column)
     {
         if (!hidden(key))
         {
-            add_switch(column, key, word_of(words, key),
-                       MenuSettingsReader::flag(values, key, std::string_view(key) == "vibration"));
+            add_switch(column, key, word_of(words, key), MenuSettingsReader::flag(values, key, false));
         }
     }
     if (!graphics_choices.empty() && !hidden("graphics"))

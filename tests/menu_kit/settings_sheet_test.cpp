@@ -282,8 +282,10 @@ TEST_F(SettingsSheets, TheSwitchesStartFromTheFileAndAWrongKindReadsAsItsDefault
             s.values = Json{{"music", nullptr}, {"vibration", "no"}};
             s.saves = false;
         });
+    // A switch whose value is missing or no bool shows off, a slider's shows 0.8.
     EXPECT_DOUBLE_EQ(find<HSlider>(*sheet, "Music")->value(), 0.8);
-    EXPECT_TRUE(find<CheckButton>(*sheet, "Vibration")->is_pressed());
+    EXPECT_FALSE(find<CheckButton>(*sheet, "Vibration")->is_pressed());
+    EXPECT_FALSE(find<CheckButton>(*sheet, "Calm Motion")->is_pressed());
 }
 
 TEST_F(SettingsSheets, BuildingEmitsNoChangeAndWritesNothing)
