@@ -4,6 +4,7 @@
 #include "engine/platform/log.h"
 #include "game/building_view.h"
 #include "game/operator_camera.h"
+#include "game/scene_turns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,27 +26,6 @@ double smoothstep(double a, double b, double x)
 {
     const double u = std::clamp((x - a) / (b - a), 0.0, 1.0);
     return 3.0 * u * u - 2.0 * u * u * u;
-}
-
-glm::dmat3 turn_x(double a)
-{
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    return glm::dmat3(glm::dvec3(1, 0, 0), glm::dvec3(0, c, s), glm::dvec3(0, -s, c));
-}
-
-glm::dmat3 turn_y(double a)
-{
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    return glm::dmat3(glm::dvec3(c, 0, -s), glm::dvec3(0, 1, 0), glm::dvec3(s, 0, c));
-}
-
-glm::dmat3 turn_z(double a)
-{
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    return glm::dmat3(glm::dvec3(c, s, 0), glm::dvec3(-s, c, 0), glm::dvec3(0, 0, 1));
 }
 
 glm::dmat3 squashed(const glm::dmat3& r, double squash)

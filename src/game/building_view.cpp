@@ -5,17 +5,16 @@
 
 #include "engine/draw/mesh.h"
 #include "engine/draw/shader.h"
-#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/building_kit.h"
 #include "game/operator_camera.h"
+#include "game/yard_textures.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
 #include "sim/util.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 namespace razebrook
@@ -30,33 +29,10 @@ constexpr double PART_MATCH = 0.001; // m: a piece and a part with boxes this cl
 constexpr double OPEN_FOLLOW = 14.0; // per s: how fast the cut-away point follows a moving aim
 
 // The yard's images, loaded once each for the whole run; a missing one is logged once and draws plain.
+// Detail and relief are data the shader reads channel by channel, not colours.
 std::shared_ptr<Texture> yard_texture(const std::string& file)
 {
-    static std::map<std::string, std::shared_ptr<Texture>> cache;
-    const auto found = cache.find(file);
-    if (found != cache.end())
-    {
-        return found->second;
-    }
-    const std::string path = std::string(Files::PROJECT_SCHEME) + BuildingView::TEXTURES + file;
-    std::shared_ptr<Texture> texture;
-    const auto host = Files::resolve(path);
-    if (host)
-    {
-        texture = Texture::load(host->string());
-    }
-    if (texture)
-    {
-        // Detail and relief are data the shader reads channel by channel, not colours.
-        texture->srgb = false;
-    }
-    else
-    {
-        Log::error(
-            format_text("Yard texture %s is missing; its building layer draws without it.", path.c_str()));
-    }
-    cache.emplace(file, texture);
-    return texture;
+    return YardTextures::get(std::string(BuildingView::TEXTURES) + file, false);
 }
 
 // Sets a kit image, or the shader's own plain image when the file is missing.

@@ -1,17 +1,15 @@
 // The building view drawn off screen at the operator's pose: the lens's projection lands where the camera
 // draws, the building's pixels lie inside its projected box, and a broken bay opens a hole in the picture,
 // and the target under aim is marked.
-#include "engine/app/gl_scene_renderer.h"
 #include "engine/render/render_test_util.h"
-#include "engine/scene_3d/camera_3d.h"
 #include "engine/scene_3d/directional_light_3d.h"
 #include "engine/scene_3d/mesh_instance_3d.h"
 #include "engine/scene_3d/world_environment.h"
-#include "engine/tree/scene_tree.h"
-#include "engine/tree/viewport.h"
 #include "game/building_view.h"
 #include "game/operator_camera.h"
+#include "operator_stage.h"
 #include "sim/swing_yard.h"
+#include "sim/tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -22,28 +20,13 @@ namespace
 
 constexpr glm::ivec2 SIZE{270, 585}; // a quarter of the design canvas each way
 
-struct Stage
+struct Stage : test::OperatorStage
 {
-    SceneTree tree;
-    Viewport* root = nullptr;
-    Camera3D* camera = nullptr;
-    BuildingView* view = nullptr;
     SwingYard yard{1};
-    GlSceneRenderer renderer;
-    Transform3D xf;
+    BuildingView* view = nullptr;
 
-    Stage()
+    Stage() : OperatorStage(SIZE, OperatorCamera::pose_for(Tuning::building_for(1).floors))
     {
-        root = tree.root();
-        root->set_size(SIZE);
-        const CameraPose pose = OperatorCamera::pose_for(yard.building->spec.floors);
-        xf = OperatorCamera::transform(pose.eye, pose.focus);
-        camera = root->add_child(std::make_unique<Camera3D>("Camera"));
-        camera->set_fov_deg(static_cast<float>(pose.fov));
-        camera->set_keep_width(true);
-        camera->set_far(static_cast<float>(OperatorCamera::FAR_M));
-        camera->set_transform(xf);
-        camera->make_current();
         auto* env = root->add_child(std::make_unique<WorldEnvironment>("Env"));
         env->environment().background_color = {0.1F, 0.1F, 0.1F};
         env->environment().ambient_color = {0.5F, 0.5F, 0.5F};
@@ -54,23 +37,12 @@ struct Stage
         view->build(yard);
     }
 
-    Image frame()
-    {
-        renderer.render(*root);
-        return renderer.read_back(*root);
-    }
-
     void show_pieces(bool shown)
     {
         for (int mat = 0; mat < BuildingView::LAYER_COUNT; ++mat)
         {
             view->layer(mat)->set_visible(shown);
         }
-    }
-
-    [[nodiscard]] glm::dvec2 project(glm::dvec3 p) const
-    {
-        return OperatorCamera::project(xf, OperatorCamera::FOV, p, glm::dvec2(SIZE));
     }
 };
 
@@ -107,18 +79,7 @@ TEST(BuildingViewPicture, TheBuildingsPixelsLieInsideItsProjectedBox)
     const Image without = s.frame();
     test::save_picture(with, "building_job1_standing");
 
-    const SceneBox box = BuildingView::box(*s.view->spec);
-    glm::dvec2 lo(1e9);
-    glm::dvec2 hi(-1e9);
-    for (int i = 0; i < 8; ++i)
-    {
-        const glm::dvec3 corner =
-            box.position + box.size * glm::dvec3((i & 1) != 0 ? 1.0 : 0.0, (i & 2) != 0 ? 1.0 : 0.0,
-                                                 (i & 4) != 0 ? 1.0 : 0.0);
-        const glm::dvec2 p = s.project(corner);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
+    const auto [lo, hi] = s.projected(BuildingView::box(*s.view->spec));
     int inside = 0;
     int outside = 0;
     for (int y = 0; y < SIZE.y; ++y)

@@ -1,6 +1,7 @@
 // The simulation probes as programs: their tables, their exit codes on good and bad arguments, and the same
 // bytes on every run.
 #include "sim/tuning_jobs.h"
+#include "tools/tool_run.h"
 
 #include <array>
 #include <cstdio>
@@ -19,68 +20,11 @@ namespace
 
 namespace fs = std::filesystem;
 
-struct ToolRun
-{
-    int code = -1;
-    std::string out;
-};
-
-enum class Stream
-{
-    OUT,
-    ERR
-};
-
-// Runs a tool of this build in folder dir and reads its standard output (its errors dropped) or its
-// standard error (its output dropped).
-ToolRun run(const std::string& tool, const std::string& args,
-            const fs::path& dir = fs::path(RAZEBROOK_BUILD_DIR), Stream read = Stream::OUT)
-{
-    std::string command = "cd '";
-    command += dir.string();
-    command += "' && '";
-    command += RAZEBROOK_BUILD_DIR;
-    command += "/tools/";
-    command += tool;
-    command += "' ";
-    command += args;
-    command += read == Stream::OUT ? " 2>/dev/null" : " 2>&1 >/dev/null";
-    ToolRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    {
-        r.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        out.push_back(line);
-    }
-    return out;
-}
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::lines_of;
+using test::read_file;
+using test::run;
+using test::Stream;
+using test::ToolRun;
 
 TEST(ProbeJobs, PlannerTableWithTheDistrictCablesPrintsTheJobTablesCounts)
 {

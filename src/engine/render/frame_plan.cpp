@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <tuple>
 
 namespace razebrook
 {
@@ -233,6 +235,74 @@ const Material* resolve_material(const Material* override_material, const MeshSu
     return &default_material();
 }
 
+void batch_meshes(const RenderFrame& frame, std::vector<PlanItem>& items)
+{
+    using Key = std::tuple<const Mesh*, int, const Material*, std::uint32_t, bool>;
+    std::map<Key, std::size_t> batch_of; // key -> index in `out`
+    std::vector<PlanItem> out;
+    std::vector<std::vector<float>> depths; // per item of `out`, the depth of each of its draws
+    out.reserve(items.size());
+    for (PlanItem& item : items)
+    {
+        if (item.kind != PlanItem::Kind::MESH)
+        {
+            out.push_back(std::move(item));
+            depths.emplace_back();
+            continue;
+        }
+        const MeshDraw& draw = frame.meshes[static_cast<std::size_t>(item.draw)];
+        const Key key{draw.mesh.get(), item.surface, item.material, draw.layers, draw.cast_shadow};
+        const auto [found, fresh] = batch_of.emplace(key, out.size());
+        if (fresh)
+        {
+            depths.push_back({item.depth});
+            out.push_back(std::move(item));
+            continue;
+        }
+        PlanItem& batch = out[found->second];
+        if (batch.instances.empty())
+        {
+            batch.instances.push_back(batch.draw);
+        }
+        batch.instances.push_back(item.draw);
+        batch.triangles += item.triangles;
+        depths[found->second].push_back(item.depth);
+    }
+    for (std::size_t b = 0; b < out.size(); ++b)
+    {
+        PlanItem& batch = out[b];
+        if (batch.kind != PlanItem::Kind::MESH || batch.instances.empty())
+        {
+            continue;
+        }
+        const std::vector<float>& d = depths[b];
+        if (batch.material != nullptr && batch.material->alpha_blend)
+        {
+            // Far to near within the batch, as for one draw each.
+            std::vector<std::size_t> order(d.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+            {
+                order[i] = i;
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [&d](std::size_t x, std::size_t y) { return d[x] > d[y]; });
+            std::vector<int> sorted(order.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+            {
+                sorted[i] = batch.instances[order[i]];
+            }
+            batch.instances = std::move(sorted);
+            batch.draw = batch.instances.front();
+            batch.depth = *std::max_element(d.begin(), d.end());
+        }
+        else
+        {
+            batch.depth = *std::min_element(d.begin(), d.end());
+        }
+    }
+    items = std::move(out);
+}
+
 FramePlan plan_frame(const RenderFrame& frame)
 {
     FramePlan plan;
@@ -243,6 +313,8 @@ FramePlan plan_frame(const RenderFrame& frame)
     plan.has_3d = true;
     const CameraView& cam = *frame.camera;
     collect(frame, cam.frustum_planes(), cam.cull_mask, false, cam.position(), plan.opaque, plan.blended);
+    batch_meshes(frame, plan.opaque);
+    batch_meshes(frame, plan.blended);
     std::stable_sort(plan.blended.begin(), plan.blended.end(),
                      [](const PlanItem& a, const PlanItem& b) { return a.depth > b.depth; });
 
@@ -261,6 +333,7 @@ FramePlan plan_frame(const RenderFrame& frame)
             std::vector<PlanItem> unused;
             collect(frame, planes_of(split.view_projection), cam.cull_mask, true, cam.position(),
                     split.casters, unused);
+            batch_meshes(frame, split.casters);
             plan.splits.push_back(std::move(split));
         }
     }
@@ -286,9 +359,8 @@ FrameStats count_frame(const RenderFrame& frame, const FramePlan& plan)
                 stats.draw_calls += 1;
                 stats.objects += 1;
                 stats.primitives += item.triangles;
-                stats.visible_instances += item.kind == PlanItem::Kind::MULTIMESH
-                                               ? static_cast<std::int64_t>(item.instances.size())
-                                               : 1;
+                stats.visible_instances +=
+                    item.instances.empty() ? 1 : static_cast<std::int64_t>(item.instances.size());
             }
         }
         for (const ShadowSplit& split : plan.splits)

@@ -23,7 +23,9 @@ struct PlanItem
     int draw = 0;    // index into the frame's list of that kind
     int surface = 0; // mesh surface
     const Material* material = nullptr;
-    // Instanced layers: the indices of the instances that survived culling, in drawing order.
+    // Instanced layers: the indices of the instances that survived culling, in drawing order. Meshes: empty
+    // for one draw, else a batch of the frame's mesh draws listed here (`draw` is the first), which share
+    // mesh, surface, material, layers and shadow flag and go to the GPU as one instanced draw.
     std::vector<int> instances;
     float depth = 0.0F; // distance from the lens, for sorting blended items
     std::int64_t triangles = 0;
@@ -49,6 +51,10 @@ struct FramePlan
 // The material a surface is drawn with: the draw's override, else the surface's own, else the default.
 [[nodiscard]] const Material* resolve_material(const Material* override_material, const MeshSurface& surface);
 [[nodiscard]] const StandardMaterial& default_material();
+
+// Merges the mesh items that share mesh, surface, material, layers and shadow flag into batches, in the
+// order their first items came; a blended batch draws its meshes far to near and sorts by the farthest.
+void batch_meshes(const RenderFrame& frame, std::vector<PlanItem>& items);
 
 // Plans a frame; `shadow_size_px` of the frame's settings sets the tile size (0 turns shadows off).
 [[nodiscard]] FramePlan plan_frame(const RenderFrame& frame);

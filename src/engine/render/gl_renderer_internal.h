@@ -32,6 +32,9 @@ struct GlRenderer::Impl
     static constexpr GLint UNIT_SHADOW = 2;
     static constexpr GLint UNIT_SKY = 3;
     static constexpr GLint UNIT_CUSTOM = 4;
+    // Uploads bind here, a unit no program samples, so a texture uploaded mid-draw never replaces one
+    // already bound for that draw.
+    static constexpr GLint UNIT_UPLOAD = 15;
 
     using Clock = std::chrono::steady_clock;
 
@@ -193,6 +196,10 @@ struct GlRenderer::Impl
     void bind_texture(GLint unit, GLuint id);
     void set_custom_params(Program& p, const ShaderMaterial& m);
     std::uint32_t material_features(const Material* material, bool billboard);
+    // Appends one instance (the affine rows of its matrix, then its colour in linear light) to `data`.
+    static void pack_instance(std::vector<float>& data, const glm::mat4& m, glm::vec4 colour);
+    // Draws the bound surface once per packed instance.
+    void draw_instanced(const std::vector<float>& data, GLsizei index_count, std::size_t count);
     void draw_item(const RenderFrame& frame, const PlanItem& item);
     void draw_background(const RenderFrame& frame);
     void render_3d(const RenderFrame& frame, const FramePlan& plan, Target& t);

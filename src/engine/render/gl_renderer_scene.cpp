@@ -211,6 +211,32 @@ std::uint32_t GlRenderer::Impl::material_features(const Material* material, bool
     return f;
 }
 
+void GlRenderer::Impl::pack_instance(std::vector<float>& data, const glm::mat4& m, glm::vec4 colour)
+{
+    const glm::vec4 c(srgb_to_linear(glm::vec3(colour)), colour.a);
+    for (int r = 0; r < 3; ++r)
+    {
+        data.insert(data.end(), {m[0][r], m[1][r], m[2][r], m[3][r]});
+    }
+    data.insert(data.end(), {c.r, c.g, c.b, c.a});
+}
+
+void GlRenderer::Impl::draw_instanced(const std::vector<float>& data, GLsizei index_count, std::size_t count)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, stream_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+    for (GLuint a = 0; a < 4; ++a)
+    {
+        glEnableVertexAttribArray(4 + a);
+        glVertexAttribPointer(
+            4 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a) * 4U * sizeof(float)));
+        glVertexAttribDivisor(4 + a, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
 void GlRenderer::Impl::draw_item(const RenderFrame& frame, const PlanItem& item)
 {
     std::shared_ptr<Mesh> mesh;
@@ -373,29 +399,23 @@ void GlRenderer::Impl::draw_item(const RenderFrame& frame, const PlanItem& item)
         data.reserve(item.instances.size() * 16U);
         for (const int i : item.instances)
         {
-            const glm::mat4& m = mm->transforms()[static_cast<std::size_t>(i)];
             const glm::vec4 c =
                 mm->use_colors() ? mm->colors()[static_cast<std::size_t>(i)] : glm::vec4(1.0F);
-            const glm::vec4 color(srgb_to_linear(glm::vec3(c)), c.a);
-            for (int r = 0; r < 3; ++r)
-            {
-                data.insert(data.end(), {m[0][r], m[1][r], m[2][r], m[3][r]});
-            }
-            data.insert(data.end(), {color.r, color.g, color.b, color.a});
+            pack_instance(data, mm->transforms()[static_cast<std::size_t>(i)], c);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, stream_vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STREAM_DRAW);
-        for (GLuint a = 0; a < 4; ++a)
+        draw_instanced(data, index_count, item.instances.size());
+    }
+    else if (item.kind == PlanItem::Kind::MESH && !item.instances.empty())
+    {
+        // A batch of mesh draws: each draw's transform is an instance, under an identity model.
+        glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0F)));
+        std::vector<float> data;
+        data.reserve(item.instances.size() * 16U);
+        for (const int i : item.instances)
         {
-            glEnableVertexAttribArray(4 + a);
-            glVertexAttribPointer(
-                4 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
-                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a) * 4U * sizeof(float)));
-            glVertexAttribDivisor(4 + a, 1);
+            pack_instance(data, frame.meshes[static_cast<std::size_t>(i)].transform, glm::vec4(1.0F));
         }
-        glDrawElementsInstanced(GL_TRIANGLES, index_count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(item.instances.size()));
+        draw_instanced(data, index_count, item.instances.size());
     }
     else
     {
@@ -419,7 +439,8 @@ void GlRenderer::Impl::draw_item(const RenderFrame& frame, const PlanItem& item)
     else
     {
         stats.objects += 1;
-        stats.visible_instances += mm != nullptr ? static_cast<std::int64_t>(item.instances.size()) : 1;
+        stats.visible_instances +=
+            item.instances.empty() ? 1 : static_cast<std::int64_t>(item.instances.size());
     }
 }
 
