@@ -16,6 +16,7 @@ enum class [[nodiscard]] FileStatus{
     TOO_LARGE,     // larger than the reader's size cap (or than memory allows); nothing was read
     NAME_TOO_LONG, // the file's name does not fit the file system (the old content, if any, is intact)
     UNSYNCED,      // the new file is in place but its folder could not be synced: a power cut may undo it
+    EXISTS,        // something already stands at the target, and it was left as it was
 };
 
 // A short name for logs ("not a file").

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <new>
@@ -42,6 +43,8 @@ const char* file_status_name(FileStatus status)
         return "name too long";
     case FileStatus::UNSYNCED:
         return "unsynced";
+    case FileStatus::EXISTS:
+        return "exists";
     }
     return "unknown";
 }
@@ -72,6 +75,8 @@ const char* file_status_message(FileStatus status)
         return "The file's name is too long for the file system; its old content, if any, is intact.";
     case FileStatus::UNSYNCED:
         return "The file was written, but its folder could not be synced: a power cut may undo the write.";
+    case FileStatus::EXISTS:
+        return "Something already stands at the target path; nothing was moved.";
     }
     return "Unknown file status.";
 }
@@ -411,6 +416,30 @@ bool holds(const std::vector<fs::path>& folder, const std::vector<fs::path>& roo
 {
     return folder.size() <= root.size() && std::equal(folder.begin(), folder.end(), root.begin());
 }
+
+// The file system's root, the project folder, the user folder or a folder holding one of them.
+bool is_a_root(const fs::path& host)
+{
+    const std::vector<fs::path> names = canonical_names(host);
+    return names.size() <= 1 || holds(names, canonical_names(Files::project_root())) ||
+           holds(names, canonical_names(Files::user_dir()));
+}
+
+void sync_folder(const fs::path& folder, bool& synced)
+{
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+    {
+        synced = false;
+        return;
+    }
+    // File systems that cannot sync a folder say EINVAL; there is nothing more to do on those.
+    if (::fsync(dir) != 0 && errno != EINVAL)
+    {
+        synced = false;
+    }
+    ::close(dir);
+}
 } // namespace
 
 FileStatus Files::remove_tree(std::string_view path)
@@ -420,9 +449,7 @@ FileStatus Files::remove_tree(std::string_view path)
     {
         return FileStatus::BAD_PATH;
     }
-    const std::vector<fs::path> target = canonical_names(*host);
-    if (target.size() <= 1 || holds(target, canonical_names(project_root())) ||
-        holds(target, canonical_names(user_dir())))
+    if (is_a_root(*host))
     {
         Log::error("remove_tree refused to delete a root folder or a folder holding one, so nothing was "
                    "deleted: " +
@@ -436,6 +463,54 @@ FileStatus Files::remove_tree(std::string_view path)
     }
     fs::remove_all(*host, ec);
     return ec ? FileStatus::UNWRITABLE : FileStatus::OK;
+}
+
+FileStatus Files::rename(std::string_view from, std::string_view to)
+{
+    const auto source = resolve(from);
+    const auto target = resolve(to);
+    if (!source || !target || source->filename().empty() || target->filename().empty())
+    {
+        return FileStatus::BAD_PATH;
+    }
+    if (is_a_root(*source) || is_a_root(*target))
+    {
+        Log::error("rename refused to move a root folder, a folder holding one, or onto one, so nothing "
+                   "moved: " +
+                   source->string() + " to " + target->string());
+        return FileStatus::BAD_PATH;
+    }
+    struct stat there = {};
+    if (::lstat(source->c_str(), &there) != 0)
+    {
+        return errno == ENOENT || errno == ENOTDIR ? FileStatus::MISSING : FileStatus::UNREADABLE;
+    }
+    // One call that refuses an existing target, so no other writer can slip in between a look and the move.
+    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) != 0)
+    {
+        if (errno == EEXIST)
+        {
+            return FileStatus::EXISTS;
+        }
+        // Some file systems lack the no-replace move; a hard link refuses an existing name just as well.
+        const bool unsupported = errno == EINVAL || errno == ENOSYS;
+        if (!unsupported || !S_ISREG(there.st_mode))
+        {
+            return FileStatus::UNWRITABLE; // the target's folder is missing, read-only or elsewhere
+        }
+        if (::link(source->c_str(), target->c_str()) != 0)
+        {
+            return errno == EEXIST ? FileStatus::EXISTS : FileStatus::UNWRITABLE;
+        }
+        ::unlink(source->c_str());
+    }
+    bool synced = true;
+    sync_folder(target->parent_path(), synced);
+    if (source->parent_path() != target->parent_path())
+    {
+        sync_folder(source->parent_path(), synced);
+    }
+    return synced ? FileStatus::OK : FileStatus::UNSYNCED;
 }
 
 std::vector<std::string> Files::list_dir(std::string_view path)

@@ -68,6 +68,10 @@ class Files
     // Deletes a folder with everything in it. BAD_PATH for the project folder, the user folder, the file
     // system's root and every folder holding one of them, however spelled (trailing '/', "/.", "..", links).
     static FileStatus remove_tree(std::string_view path);
+    // Moves a file or folder to a new name in one step: MISSING when nothing is at `from`, EXISTS (and no
+    // change) when anything is at `to`, BAD_PATH for an escape or a root folder, UNWRITABLE across file
+    // systems. A link is moved itself, never followed. The folders are synced afterwards (UNSYNCED if not).
+    static FileStatus rename(std::string_view from, std::string_view to);
     // Names in a folder, sorted; folders end with '/'.
     [[nodiscard]] static std::vector<std::string> list_dir(std::string_view path);
     // Every file under a project folder as "project://..." paths, sorted, hidden entries and build folders

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace razebrook
@@ -515,6 +516,61 @@ TEST_F(FilesTest, TempFilesLeftByACrashedRunAreSweptAndLiveOnesKept)
     EXPECT_EQ(Files::list_dir("user://slot"),
               (std::vector<std::string>{".razebrook-zzzzzzzzzzzz.tmp", ".slot.json.tmp12", "other.json"}));
     EXPECT_EQ(slurp(base / "outside.txt"), "not yours");
+}
+
+TEST_F(FilesTest, RenameMovesFilesAndFoldersWholeAndNeverReplacesATarget)
+{
+    ASSERT_EQ(Files::make_dirs("user://a/sub"), FileStatus::OK);
+    ASSERT_EQ(Files::write_text("user://a/save", "old career"), FileStatus::OK);
+    ASSERT_EQ(Files::write_text("user://a/taken", "someone's"), FileStatus::OK);
+    EXPECT_EQ(Files::rename("user://a/save", "user://a/save.kept"), FileStatus::OK);
+    EXPECT_FALSE(Files::exists("user://a/save"));
+    EXPECT_EQ(Files::read_text("user://a/save.kept").text, "old career");
+
+    EXPECT_EQ(Files::rename("user://a/save.kept", "user://a/taken"), FileStatus::EXISTS);
+    EXPECT_EQ(Files::read_text("user://a/save.kept").text, "old career");
+    EXPECT_EQ(Files::read_text("user://a/taken").text, "someone's");
+    // An empty folder at the target counts as taken too.
+    ASSERT_EQ(Files::make_dirs("user://a/empty"), FileStatus::OK);
+    EXPECT_EQ(Files::rename("user://a/save.kept", "user://a/empty"), FileStatus::EXISTS);
+
+    EXPECT_EQ(Files::rename("user://a/nothing", "user://a/other"), FileStatus::MISSING);
+    EXPECT_FALSE(Files::exists("user://a/other"));
+    EXPECT_EQ(Files::rename("user://a/save.kept", "user://no_folder/x"), FileStatus::UNWRITABLE);
+
+    // A folder moves with what it holds; a link moves itself and its target stays.
+    ASSERT_EQ(Files::write_text("user://a/sub/inner.txt", "inner"), FileStatus::OK);
+    EXPECT_EQ(Files::rename("user://a/sub", "user://b"), FileStatus::OK);
+    EXPECT_EQ(Files::read_text("user://b/inner.txt").text, "inner");
+    std::ofstream(base / "outside.txt") << "not yours";
+    fs::create_symlink(base / "outside.txt", base / "user" / "link");
+    EXPECT_EQ(Files::rename("user://link", "user://link.moved"), FileStatus::OK);
+    EXPECT_TRUE(fs::is_symlink(base / "user" / "link.moved"));
+    EXPECT_EQ(slurp(base / "outside.txt"), "not yours");
+}
+
+TEST_F(FilesTest, RenameRefusesEscapesAndRootFolders)
+{
+    ASSERT_EQ(Files::write_text("user://save", "career"), FileStatus::OK);
+    const std::pair<std::string, std::string> cases[] = {
+        {"user://save", "user://../save"},
+        {"user://../outside.txt", "user://here"},
+        {"user://save", "user://"},
+        {"user://", "user://moved"},
+        {"project://", "user://project"},
+        {base.string(), "user://base"},
+        {"user://save", ""},
+        {"user://save", "usr://save"},
+        {"user://save", std::string("user://sa\0ve", 12)},
+    };
+    for (const auto& [from, to] : cases)
+    {
+        SCOPED_TRACE(from + " -> " + to);
+        EXPECT_EQ(Files::rename(from, to), FileStatus::BAD_PATH);
+    }
+    EXPECT_EQ(Files::read_text("user://save").text, "career");
+    EXPECT_TRUE(fs::is_directory(base / "user"));
+    EXPECT_TRUE(fs::is_directory(base / "project"));
 }
 
 } // namespace
