@@ -54,16 +54,12 @@ void SlotPicker::build_content(VBoxContainer& column)
 
     _new_button = column.add_child(look->small("New game"));
     _new_button->set_name("NewGame");
-    keep(_new_button->pressed.connect(
-        [this]
-        {
-            if (ignoring())
-            {
-                return;
-            }
-            _flow.press_new();
-            redraw();
-        }));
+    on_press(*_new_button,
+             [this]
+             {
+                 _flow.press_new();
+                 redraw();
+             });
 
     _flow.open();
     redraw();
@@ -139,19 +135,7 @@ std::unique_ptr<Control> SlotPicker::make_card(int slot)
     {
         card->set_modulate(with_alpha(is_new_mode ? EMPTY_ALPHA_NEW : EMPTY_ALPHA_PLAY));
     }
-    card->keep(card->pressed.connect(
-        [this, slot]
-        {
-            if (ignoring())
-            {
-                return;
-            }
-            finish(_flow.tap_card(slot));
-            if (!_done)
-            {
-                redraw();
-            }
-        }));
+    on_press(*card, [this, slot] { settle(_flow.tap_card(slot)); });
 
     auto* row = card->add_child(std::make_unique<HBoxContainer>("Row"));
     row->set_anchors_preset(Preset::FULL_RECT);
@@ -210,16 +194,12 @@ std::unique_ptr<Button> SlotPicker::make_bin(int slot)
     glyph->color = look->muted;
     // The bin stops the pointer, so a press on it never reaches its card.
     bin->set_mouse_filter(MouseFilter::STOP);
-    bin->keep(bin->pressed.connect(
-        [this, slot]
-        {
-            if (ignoring())
-            {
-                return;
-            }
-            _flow.tap_erase(slot);
-            redraw();
-        }));
+    on_press(*bin,
+             [this, slot]
+             {
+                 _flow.tap_erase(slot);
+                 redraw();
+             });
     return bin;
 }
 
@@ -247,31 +227,15 @@ std::unique_ptr<Control> SlotPicker::make_strip(int slot)
     const bool erase = _flow.strip().kind == SlotStrip::Kind::ERASE;
     auto* safe = buttons->add_child(look->small(erase ? "Cancel" : "Keep it"));
     safe->set_name("Safe");
-    safe->keep(safe->pressed.connect(
-        [this]
-        {
-            if (ignoring())
-            {
-                return;
-            }
-            _flow.cancel();
-            redraw();
-        }));
+    on_press(*safe,
+             [this]
+             {
+                 _flow.cancel();
+                 redraw();
+             });
     auto* danger = buttons->add_child(look->small_danger(erase ? "Erase" : "Start over"));
     danger->set_name("Danger");
-    danger->keep(danger->pressed.connect(
-        [this]
-        {
-            if (ignoring())
-            {
-                return;
-            }
-            finish(_flow.confirm());
-            if (!_done)
-            {
-                redraw();
-            }
-        }));
+    on_press(*danger, [this] { settle(_flow.confirm()); });
     return strip;
 }
 
@@ -302,17 +266,31 @@ void SlotPicker::finish(const SlotResult& result)
 
 void SlotPicker::back()
 {
-    if (ignoring())
+    if (!ignoring())
     {
-        return;
+        settle(_flow.back());
     }
-    const SlotResult result = _flow.back();
-    if (result.action == SlotResult::Action::NONE)
-    {
-        redraw();
-        return;
-    }
+}
+
+void SlotPicker::settle(const SlotResult& result)
+{
     finish(result);
+    if (!_done)
+    {
+        redraw(); // the picker stays: the rows show what changed
+    }
+}
+
+void SlotPicker::on_press(Button& button, std::function<void()> act)
+{
+    button.keep(button.pressed.connect(
+        [this, act = std::move(act)]
+        {
+            if (!ignoring())
+            {
+                act();
+            }
+        }));
 }
 
 void SlotPicker::focus_first()

@@ -7,6 +7,7 @@
 #include "menu_kit/sheet.h"
 #include "save_slots/slot_flow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ class SlotPicker : public Sheet
     [[nodiscard]] std::unique_ptr<Button> make_bin(int slot);
     // Reports a result that ends the picker, once, then closes it.
     void finish(const SlotResult& result);
+    // Finishes with a result, or redraws when the picker stays open.
+    void settle(const SlotResult& result);
+    // Connects a press that does nothing once the picker has finished or is closing.
+    void on_press(Button& button, std::function<void()> act);
     // Once the outcome is out, or a close is under way, presses and back do nothing.
     [[nodiscard]] bool ignoring() const { return _done || _closing; }
     [[nodiscard]] bool focus_inside() const;
