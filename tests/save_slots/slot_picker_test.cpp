@@ -196,6 +196,29 @@ TEST_F(SlotPickerTest, AnEmptyTitleReadsSavedGameAndFileTextIsShownAsItIs)
     EXPECT_EQ(card_text(2, "Caption"), "1 h 0 m, 2 days ago");
 }
 
+TEST_F(SlotPickerTest, AHugeOrManyLinedTitleFromAFileKeepsToOneLineOnItsCardAndFourInItsStrip)
+{
+    std::string title;
+    for (int i = 0; i < 4000; ++i)
+    {
+        title += i % 10 == 9 ? "line\n" : "word ";
+    }
+    open_picker({{1, title, 0.0, NOW}, {2, "B"}}, 2);
+    layout();
+    auto* shown = card(1)->get_node_as<Label>("Row/Words/Title");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->visible_line_count(), 1);
+    EXPECT_FLOAT_EQ(card(1)->size().y, SlotPicker::CARD_H);
+    tap_on(bin(1));
+    layout();
+    auto* question = picker->cards()->get_node_as<Label>("Confirm1/Column/Question");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->visible_line_count(), SlotPicker::STRIP_LINES_MAX);
+    EXPECT_LT(row("Confirm1")->size().y, 2.0F * SlotPicker::CARD_H);
+    EXPECT_NEAR(picker->panel()->global_rect().end().y, 2340.0F, 2.0F);
+    EXPECT_GT(picker->panel()->global_rect().position.y, MenuTheme::TOP_PX) << "the sheet still fits";
+}
+
 // [SECTION] Picks and leaving
 
 TEST_F(SlotPickerTest, AFilledCardInPlayModeContinuesItAndTheSheetGoes)
