@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config git python3 clang-format
   clang libclang-rt-14-dev
   libsdl2-dev libglm-dev nlohmann-json3-dev libfreetype-dev libtinygltf-dev libstb-dev
-  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinyexr-dev fonts-dejavu-core
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinyexr-dev libvorbis-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -3,6 +3,7 @@
 #include "engine/platform/os.h"
 #include "game/build_stamp.h"
 #include "game/changelog.h"
+#include "menu_kit/build_notes.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -34,6 +35,12 @@ TEST(BuildStamp, TheConstantsForTheBuildNotesAreTheCommitAndTheVersionWithoutABu
     EXPECT_EQ(constants, (nlohmann::ordered_json{{"HEAD", std::string(BuildStamp::HEAD)},
                                                  {"VERSION", std::string(BuildStamp::VERSION)}}));
     EXPECT_FALSE(constants.contains("BUILT_AT"));
+    // Handed to the menu kit, the stamp keeps the build notes and the frame counter off, even in debug.
+    BuildNotes::set_stamp(&BuildStamp::constants);
+    EXPECT_EQ(BuildNotes::stamp(), constants);
+    EXPECT_FALSE(BuildNotes::is_test_build(std::nullopt, true));
+    EXPECT_TRUE(BuildNotes::lines(std::nullopt, true).empty());
+    BuildNotes::reset_class_state();
 }
 
 TEST(BuildStamp, TheVersionIsTheProjectsOneVersion)

@@ -20,6 +20,7 @@ namespace
 
 namespace fs = std::filesystem;
 
+using test::read_file;
 using test::run;
 using test::Stream;
 using test::ToolRun;
@@ -34,14 +35,6 @@ std::vector<std::string> lines_of(const std::string& text)
         out.push_back(line);
     }
     return out;
-}
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(ProbeJobs, PlannerTableWithTheDistrictCablesPrintsTheJobTablesCounts)

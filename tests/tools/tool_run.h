@@ -1,10 +1,12 @@
 // Runs a tool of this build as a process in a chosen folder and keeps its standard output or error and its
-// exit code.
+// exit code; reads back the files it wrote.
 #pragma once
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -53,6 +55,15 @@ inline ToolRun run(const std::string& tool, const std::string& args,
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// A file's whole bytes; empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace razebrook::test

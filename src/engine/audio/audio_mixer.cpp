@@ -76,6 +76,15 @@ void AudioMixer::set_bus_volume_db(int bus, double db)
     {
         return;
     }
+    // A NaN or infinite level (or one so high its gain overflows) would poison the bus chain's gain for
+    // every voice under it.
+    if (!std::isfinite(db) || !std::isfinite(db_to_linear(db)))
+    {
+        Log::error(
+            format_text("AudioMixer: a level of %g dB for bus %s gives no finite gain; the bus keeps %g dB.",
+                        db, bus_name(bus).c_str(), bus_volume_db(bus)));
+        return;
+    }
     _bus_mirror[static_cast<std::size_t>(bus)].volume_db = db;
     AudioCommand c;
     c.type = AudioCommand::Type::BUS_VOLUME;
@@ -344,11 +353,15 @@ void AudioMixer::mix_block(float* out, int frames)
                 out[f * CHANNELS + c] += static_cast<float>((a + (b - a) * t) * g);
             }
             v.position += step;
-            if (loop)
+            if (loop && v.position >= loop_end)
             {
-                while (v.position >= loop_end)
+                const double span = loop_end - loop_begin;
+                v.position -= span;
+                if (v.position >= loop_end)
                 {
-                    v.position -= loop_end - loop_begin;
+                    // A step longer than the loop (an absurd pitch) wraps in one go: subtracting a span
+                    // from a huge position changes nothing and would spin here on the audio thread.
+                    v.position = loop_begin + std::fmod(v.position - loop_begin, span);
                 }
             }
             else if (v.position >= static_cast<double>(end))

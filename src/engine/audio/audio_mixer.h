@@ -66,6 +66,8 @@ class AudioMixer
     [[nodiscard]] int bus_index(const std::string& name) const;
     [[nodiscard]] int bus_count() const { return static_cast<int>(_bus_names.size()); }
     [[nodiscard]] const std::string& bus_name(int index) const;
+    // A level that is no finite number, or whose gain is none (1e308 dB), is refused with a log line; the bus
+    // keeps its level.
     void set_bus_volume_db(int bus, double db);
     [[nodiscard]] double bus_volume_db(int bus) const;
     void set_bus_mute(int bus, bool mute);

@@ -1,6 +1,7 @@
 // Game-side player state mirrored into mixer commands.
 #include "engine/audio/audio_player.h"
 
+#include "engine/audio/decibels.h"
 #include "engine/platform/log.h"
 
 #include <algorithm>
@@ -90,6 +91,14 @@ void AudioPlayer::set_bus(const std::string& name)
 
 void AudioPlayer::set_volume_db(double db)
 {
+    // A NaN or infinite level (or one so high its gain overflows) would poison the voice's gain and every
+    // later ramp from it.
+    if (!std::isfinite(db) || !std::isfinite(db_to_linear(db)))
+    {
+        Log::error(format_text("AudioPlayer: a level of %g dB gives no finite gain; the player keeps %g dB.",
+                               db, _volume_db));
+        return;
+    }
     _volume_db = db;
     send_to_voice({.type = AudioCommand::Type::VOICE_VOLUME, .value = db});
 }

@@ -30,6 +30,8 @@ class AudioPlayer
     // An unknown bus name logs once and plays on the master.
     void set_bus(const std::string& name);
     [[nodiscard]] const std::string& bus() const { return _bus; }
+    // A level that is no finite number, or whose gain is none (1e308 dB), is refused with a log line; the
+    // player keeps its level.
     void set_volume_db(double db);
     [[nodiscard]] double volume_db() const { return _volume_db; }
     // Playback speed factor (a pitch of 2 plays an octave up, twice as fast); at least 0.01.

@@ -1,6 +1,8 @@
 // WAV and Ogg Vorbis decoding into shared float frames.
 #include "engine/audio/audio_stream.h"
 
+#include "engine/audio/le_bytes.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,28 +14,6 @@
 
 namespace razebrook
 {
-
-namespace
-{
-
-std::uint32_t read_u32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8U) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16U) | (static_cast<std::uint32_t>(b[at + 3]) << 24U);
-}
-
-std::uint16_t read_u16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned>(b[at]) |
-                                      (static_cast<unsigned>(b[at + 1]) << 8U));
-}
-
-bool starts_with(std::span<const std::uint8_t> b, std::size_t at, const char* tag)
-{
-    return b.size() >= at + 4 && std::memcmp(b.data() + at, tag, 4) == 0;
-}
-
-} // namespace
 
 const char* audio_status_name(AudioStatus status)
 {
@@ -74,11 +54,11 @@ AudioStatus AudioStream::load(const std::string& path, AudioStream& out)
 
 AudioStatus AudioStream::decode(std::span<const std::uint8_t> bytes, AudioStream& out)
 {
-    if (starts_with(bytes, 0, "RIFF"))
+    if (has_tag(bytes, 0, "RIFF"))
     {
         return decode_wav(bytes, out);
     }
-    if (starts_with(bytes, 0, "OggS"))
+    if (has_tag(bytes, 0, "OggS"))
     {
         return decode_ogg(bytes, out);
     }
@@ -87,7 +67,7 @@ AudioStatus AudioStream::decode(std::span<const std::uint8_t> bytes, AudioStream
 
 AudioStatus AudioStream::decode_wav(std::span<const std::uint8_t> bytes, AudioStream& out)
 {
-    if (bytes.size() < 12 || !starts_with(bytes, 0, "RIFF") || !starts_with(bytes, 8, "WAVE"))
+    if (bytes.size() < 12 || !has_tag(bytes, 0, "RIFF") || !has_tag(bytes, 8, "WAVE"))
     {
         return AudioStatus::UNDECODABLE;
     }
@@ -97,19 +77,19 @@ AudioStatus AudioStream::decode_wav(std::span<const std::uint8_t> bytes, AudioSt
     std::size_t at = 12;
     while (at + 8 <= bytes.size())
     {
-        const std::uint32_t size = read_u32(bytes, at + 4);
+        const std::uint32_t size = read_u32_le(bytes, at + 4);
         const std::size_t body = at + 8;
         const std::size_t available = bytes.size() - body;
-        if (starts_with(bytes, at, "fmt "))
+        if (has_tag(bytes, at, "fmt "))
         {
             if (size < 16 || available < 16)
             {
                 return AudioStatus::UNDECODABLE;
             }
-            const std::uint16_t format = read_u16(bytes, body);
-            channels = read_u16(bytes, body + 2);
-            rate = static_cast<int>(read_u32(bytes, body + 4));
-            const std::uint16_t bits = read_u16(bytes, body + 14);
+            const std::uint16_t format = read_u16_le(bytes, body);
+            channels = read_u16_le(bytes, body + 2);
+            rate = static_cast<int>(read_u32_le(bytes, body + 4));
+            const std::uint16_t bits = read_u16_le(bytes, body + 14);
             // Only plain 16-bit PCM (1), or the extensible form (0xFFFE) carrying it.
             if ((format != 1 && format != 0xFFFE) || bits != 16 || channels < 1 || channels > 2 || rate <= 0)
             {
@@ -117,7 +97,7 @@ AudioStatus AudioStream::decode_wav(std::span<const std::uint8_t> bytes, AudioSt
             }
             have_format = true;
         }
-        else if (starts_with(bytes, at, "data"))
+        else if (has_tag(bytes, at, "data"))
         {
             if (!have_format)
             {
@@ -134,7 +114,7 @@ AudioStatus AudioStream::decode_wav(std::span<const std::uint8_t> bytes, AudioSt
             std::vector<float> samples(frames * static_cast<std::size_t>(channels));
             for (std::size_t i = 0; i < samples.size(); ++i)
             {
-                const auto v = static_cast<std::int16_t>(read_u16(bytes, body + 2 * i));
+                const auto v = static_cast<std::int16_t>(read_u16_le(bytes, body + 2 * i));
                 samples[i] = static_cast<float>(v) / 32768.0F;
             }
             out = from_samples(std::move(samples), channels, rate);

@@ -3,10 +3,13 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/decibels.h"
+#include "engine/platform/log.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace razebrook
@@ -166,6 +169,31 @@ TEST_F(AudioMixerTest, LoopPointsRepeatExactly)
     EXPECT_TRUE(p.is_playing());
 }
 
+TEST_F(AudioMixerTest, ALoopStepLongerThanTheLoopWrapsInsteadOfSpinning)
+{
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+    {
+        ramp[i] = static_cast<float>(i) / 1000.0F;
+    }
+    for (const double pitch : {450.0, 1e12, 1e300})
+    {
+        SCOPED_TRACE(pitch);
+        AudioPlayer p(mixer);
+        p.set_stream(AudioStream::from_samples(ramp, 1, RATE).looped(100, 300));
+        p.set_pitch(pitch);
+        p.play();
+        const std::vector<float> out = pull(*mixer, 2000);
+        for (std::size_t f = 0; f < 2000; ++f)
+        {
+            ASSERT_TRUE(std::isfinite(out[f * 2])) << "frame " << f;
+            ASSERT_LE(out[f * 2], ramp[299]) << "frame " << f;
+        }
+        EXPECT_TRUE(p.is_playing());
+        p.stop();
+    }
+}
+
 TEST_F(AudioMixerTest, AOneShotEndsAndReportsStopped)
 {
     AudioPlayer p(mixer);
@@ -280,6 +308,42 @@ TEST_F(AudioMixerTest, CommandsWaitWithoutLossWhenTheRingIsFull)
     mixer->flush();
     out = pull(*mixer, 1000);
     EXPECT_NEAR(out[100], 0.5 * db_to_linear(-6.0), 1e-6);
+}
+
+TEST_F(AudioMixerTest, LevelsWithNoFiniteGainAreRefusedAndTheOldLevelStays)
+{
+    std::vector<std::string> errors;
+    Log::set_sink(
+        [&errors](Log::Stream stream, std::string_view line)
+        {
+            if (stream == Log::Stream::ERR)
+            {
+                errors.emplace_back(line);
+            }
+        });
+    const int sfx = mixer->add_bus("SFX");
+    mixer->set_bus_volume_db(sfx, -6.0);
+    AudioPlayer p(mixer);
+    p.set_stream(constant(0.5F).looped());
+    p.set_bus("SFX");
+    p.set_volume_db(-6.0);
+    p.play();
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), 1e308};
+    for (const double db : bad)
+    {
+        SCOPED_TRACE(db);
+        errors.clear();
+        p.set_volume_db(db);
+        EXPECT_EQ(p.volume_db(), -6.0);
+        EXPECT_EQ(errors.size(), 1U);
+        mixer->set_bus_volume_db(sfx, db);
+        EXPECT_EQ(mixer->bus_volume_db(sfx), -6.0);
+        EXPECT_EQ(errors.size(), 2U);
+        const std::vector<float> out = pull(*mixer, 1000);
+        EXPECT_NEAR(out[999], 0.5 * db_to_linear(-12.0), 1e-6);
+    }
+    Log::set_sink({});
 }
 
 } // namespace
