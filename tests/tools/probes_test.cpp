@@ -20,22 +20,11 @@ namespace
 
 namespace fs = std::filesystem;
 
+using test::lines_of;
 using test::read_file;
 using test::run;
 using test::Stream;
 using test::ToolRun;
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        out.push_back(line);
-    }
-    return out;
-}
 
 TEST(ProbeJobs, PlannerTableWithTheDistrictCablesPrintsTheJobTablesCounts)
 {

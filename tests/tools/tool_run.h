@@ -1,5 +1,5 @@
 // Runs a tool of this build as a process in a chosen folder and keeps its standard output or error and its
-// exit code; reads back the files it wrote.
+// exit code; reads back what it printed and the files it wrote.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace razebrook::test
 {
@@ -55,6 +56,18 @@ inline ToolRun run(const std::string& tool, const std::string& args,
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+inline std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        out.push_back(line);
+    }
+    return out;
 }
 
 // A file's whole bytes; empty when it cannot be read.

@@ -1,6 +1,7 @@
 // FreeType glyph loading, outline stroking and shelf-packed atlas pages.
 #include "engine/draw/font.h"
 
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 
 #include <algorithm>
@@ -124,6 +125,34 @@ Font::~Font()
     {
         FT_Done_FreeType(lib(_library));
     }
+}
+
+std::shared_ptr<Font> Font::default_face()
+{
+    static std::shared_ptr<Font> face;
+    static std::string tried;
+    if (face)
+    {
+        return face;
+    }
+    const std::string path = (Files::project_root() / DEFAULT_FACE_PATH).string();
+    if (path == tried)
+    {
+        return face;
+    }
+    tried = path;
+    face = load(path);
+    if (!face)
+    {
+        face = load(SYSTEM_FACE_PATH);
+    }
+    if (!face)
+    {
+        Log::error(format_text("Font: neither %s nor %s loads as a font; text without a font of its own is "
+                               "not drawn.",
+                               path.c_str(), SYSTEM_FACE_PATH));
+    }
+    return face;
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path, FontStatus* status)

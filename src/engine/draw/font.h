@@ -51,6 +51,14 @@ class Font
 
     static std::shared_ptr<Font> load(const std::string& path, FontStatus* status = nullptr);
 
+    // The project's text face, under the UI's fallback theme and every 3D text that names no face of its own:
+    // loaded at first use from the project folder, the system's face when that is missing, none (with a log
+    // line) when both are. Tried again when the project folder moved since a failed try.
+    [[nodiscard]] static std::shared_ptr<Font> default_face();
+    static constexpr const char* DEFAULT_FACE_PATH = "assets/fonts/Barlow/Barlow-Regular.ttf";
+    // Desktop runs outside the project folder still get a face.
+    static constexpr const char* SYSTEM_FACE_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
     [[nodiscard]] const std::string& family_name() const { return _family; }
     [[nodiscard]] const std::string& style_name() const { return _style; }
     [[nodiscard]] const std::string& path() const { return _path; }

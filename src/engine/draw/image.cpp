@@ -260,10 +260,20 @@ Image Image::halved() const
 
 ImageStatus Image::load(const std::string& path, Image& out)
 {
+    std::error_code ec;
+    const std::filesystem::file_status kind = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(kind))
+    {
+        return ImageStatus::MISSING;
+    }
+    // A folder, pipe or device is no image; a pipe would also block the reader until someone writes.
+    if (!std::filesystem::is_regular_file(kind))
+    {
+        return ImageStatus::UNDECODABLE;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
-        std::error_code ec;
         return std::filesystem::exists(path, ec) ? ImageStatus::UNDECODABLE : ImageStatus::MISSING;
     }
     const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
@@ -349,6 +359,31 @@ ImageStatus Image::save_png(const std::string& path) const
     }
     const std::vector<std::uint8_t> file = encode_png();
     if (file.empty() || !write_whole(path, file.data(), file.size()))
+    {
+        return ImageStatus::UNWRITABLE;
+    }
+    return ImageStatus::OK;
+}
+
+ImageStatus Image::save_hdr(const std::string& path) const
+{
+    if (is_empty())
+    {
+        return ImageStatus::EMPTY;
+    }
+    const Image linear = converted(Format::RGBAF);
+    const std::size_t count = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+    std::vector<float> rgb(count * 3U);
+    for (std::size_t p = 0; p < count; ++p)
+    {
+        for (std::size_t c = 0; c < 3U; ++c)
+        {
+            rgb[p * 3U + c] = linear._floats[p * 4U + c];
+        }
+    }
+    std::vector<std::uint8_t> file;
+    if (stbi_write_hdr_to_func(append_bytes, &file, _width, _height, 3, rgb.data()) == 0 || file.empty() ||
+        !write_whole(path, file.data(), file.size()))
     {
         return ImageStatus::UNWRITABLE;
     }

@@ -1,5 +1,6 @@
 // Images made and read on the CPU: 8-bit or float RGBA pixels with access, crop and resampling, loaded
-// from PNG, JPEG, Radiance HDR and EXR files and written as PNG or EXR. Rows run from the top down.
+// from PNG, JPEG, Radiance HDR and EXR files and written as PNG, EXR or Radiance HDR. Rows run from the top
+// down.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +69,8 @@ class Image
     // or RGBA (`with_alpha`) at full precision.
     [[nodiscard]] ImageStatus save_png(const std::string& path) const;
     [[nodiscard]] ImageStatus save_exr(const std::string& path, bool with_alpha = false) const;
+    // Radiance HDR (RGBE, run-length encoded): linear RGB with 8-bit mantissas and a shared exponent.
+    [[nodiscard]] ImageStatus save_hdr(const std::string& path) const;
     // The PNG file's bytes, empty when encoding failed.
     [[nodiscard]] std::vector<std::uint8_t> encode_png() const;
 

@@ -17,7 +17,7 @@ void Text3D::set_text(std::string text)
     }
 }
 
-void Text3D::set_font(std::shared_ptr<Font> font)
+void Text3D::set_font(std::shared_ptr<const Font> font)
 {
     _font = std::move(font);
     mark_changed();
@@ -75,13 +75,15 @@ void Text3D::rebuild() const
     _mesh = std::make_shared<Mesh>();
     _atlas.reset();
     _lines = 0;
-    if (!_font)
+    // A text that names no face is drawn in the engine's default face.
+    const std::shared_ptr<const Font> font = _font ? _font : Font::default_face();
+    if (!font)
     {
         return;
     }
-    const std::vector<TextLine> lines = layout_lines(*_font, _text, _font_size, _width);
+    const std::vector<TextLine> lines = layout_lines(*font, _text, _font_size, _width);
     _lines = static_cast<int>(lines.size());
-    const Font::Metrics m = _font->metrics(_font_size);
+    const Font::Metrics m = font->metrics(_font_size);
     const float block_h = m.height * static_cast<float>(lines.size());
     MeshSurface s;
     float baseline = -block_h * 0.5F + m.ascent; // pixels, y down, from the block's centre
@@ -90,7 +92,7 @@ void Text3D::rebuild() const
         const float left = -line.width * 0.5F;
         for (const GlyphPlacement& gp : line.glyphs)
         {
-            const Font::Glyph g = _font->glyph(gp.codepoint, _font_size, _outline_size);
+            const Font::Glyph g = font->glyph(gp.codepoint, _font_size, _outline_size);
             if (!g.valid)
             {
                 continue;
@@ -116,7 +118,7 @@ void Text3D::rebuild() const
     {
         _mesh->add_surface(std::move(s));
     }
-    _atlas = _font->atlas(_font_size, _outline_size);
+    _atlas = font->atlas(_font_size, _outline_size);
 }
 
 } // namespace razebrook

@@ -23,8 +23,8 @@ class Text3D : public Resource
 
     void set_text(std::string text);
     [[nodiscard]] const std::string& text() const { return _text; }
-    void set_font(std::shared_ptr<Font> font);
-    [[nodiscard]] const std::shared_ptr<Font>& font() const { return _font; }
+    void set_font(std::shared_ptr<const Font> font);
+    [[nodiscard]] const std::shared_ptr<const Font>& font() const { return _font; }
     void set_font_size(int size_px);
     [[nodiscard]] int font_size() const { return _font_size; }
     // Scene units per text pixel.
@@ -52,7 +52,7 @@ class Text3D : public Resource
     void rebuild() const;
 
     std::string _text;
-    std::shared_ptr<Font> _font;
+    std::shared_ptr<const Font> _font;
     int _font_size = 32;
     float _pixel_size = 0.005F;
     int _outline_size = 12;

@@ -32,6 +32,9 @@ struct GlRenderer::Impl
     static constexpr GLint UNIT_SHADOW = 2;
     static constexpr GLint UNIT_SKY = 3;
     static constexpr GLint UNIT_CUSTOM = 4;
+    // Uploads bind here, a unit no program samples, so a texture uploaded mid-draw never replaces one
+    // already bound for that draw.
+    static constexpr GLint UNIT_UPLOAD = 15;
 
     using Clock = std::chrono::steady_clock;
 

@@ -131,6 +131,7 @@ GlRenderer::Impl::GpuTexture* GlRenderer::Impl::gpu_texture(const std::shared_pt
     }
     g.owner = texture;
     g.version = texture->version();
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(UNIT_UPLOAD));
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const Image& image = texture->image();

@@ -2,8 +2,6 @@
 #include "engine/ui/theme.h"
 
 #include "engine/draw/font.h"
-#include "engine/platform/files.h"
-#include "engine/platform/log.h"
 
 namespace razebrook
 {
@@ -162,29 +160,9 @@ Theme& Theme::fallback()
         built = true;
         build_fallback(theme);
     }
-    // Loaded at first need, and tried again if the project folder moved since a failed try.
-    if (theme.default_font())
+    if (!theme.default_font())
     {
-        return theme;
-    }
-    const std::string path = (Files::project_root() / FALLBACK_FONT_PATH).string();
-    if (path != tried)
-    {
-        tried = path;
-        FontStatus status = FontStatus::OK;
-        std::shared_ptr<Font> font = Font::load(path, &status);
-        if (!font)
-        {
-            font = Font::load(SYSTEM_FONT_PATH, &status);
-        }
-        if (!font)
-        {
-            Log::error(
-                format_text("Theme: neither %s nor %s loads as a font; text without a font of its own is "
-                            "not drawn.",
-                            path.c_str(), SYSTEM_FONT_PATH));
-        }
-        theme.set_default_font(std::move(font));
+        theme.set_default_font(Font::default_face());
     }
     return theme;
 }

@@ -3,6 +3,7 @@
 // then the fallback theme. All of it is plain data that tests and the screen checker read back.
 #pragma once
 
+#include "engine/draw/font.h"
 #include "engine/ui/style_box.h"
 
 #include <glm/glm.hpp>
@@ -15,7 +16,6 @@
 namespace razebrook
 {
 
-class Font;
 class Texture;
 
 class Theme
@@ -43,13 +43,12 @@ class Theme
     void set_default_font_size(int size_px) { _default_font_size = size_px; }
     [[nodiscard]] std::optional<int> default_font_size() const { return _default_font_size; }
 
-    // The engine's own look, under every other theme. Its font is the project's text face, loaded at
-    // first use (the system's face when that is missing; none, with a log line, when both are).
+    // The engine's own look, under every other theme. Its font is the engine's default face
+    // (Font::default_face).
     [[nodiscard]] static Theme& fallback();
-    static constexpr const char* FALLBACK_FONT_PATH = "assets/fonts/Barlow/Barlow-Regular.ttf";
+    static constexpr const char* FALLBACK_FONT_PATH = Font::DEFAULT_FACE_PATH;
     static constexpr int FALLBACK_FONT_SIZE_PX = 16;
-    // Desktop runs outside the project folder still get a face.
-    static constexpr const char* SYSTEM_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* SYSTEM_FONT_PATH = Font::SYSTEM_FACE_PATH;
 
   private:
     std::map<Key, glm::vec4> _colors;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace razebrook
 {
@@ -82,6 +83,39 @@ TEST(Image, RadianceHdrLoadsAsLinearFloats)
     EXPECT_NEAR(image.pixel(1, 0).r, 0.5F, 0.01F);
 }
 
+TEST(Image, RadianceHdrWritesLinearColourWithinItsSharedExponentAndTheSameBytesTwice)
+{
+    Image image(300, 3, Image::Format::RGBAF); // wide enough for the run-length encoder's rows
+    for (int y = 0; y < 3; ++y)
+    {
+        for (int x = 0; x < 300; ++x)
+        {
+            image.set_pixel(x, y, {0.263F, 0.287F, 0.316F, 0.5F});
+        }
+    }
+    image.set_pixel(7, 1, {20000.0F, 18000.0F, 15000.0F, 1.0F});
+    const std::string path = temp_path("sky.hdr");
+    ASSERT_EQ(image.save_hdr(path), ImageStatus::OK);
+    Image back;
+    ASSERT_EQ(Image::load(path, back), ImageStatus::OK);
+    ASSERT_EQ(back.format(), Image::Format::RGBAF);
+    ASSERT_EQ(back.width(), 300);
+    ASSERT_EQ(back.height(), 3);
+    // Eight bits of mantissa under the brightest channel's exponent.
+    EXPECT_NEAR(back.pixel(0, 0).r, 0.263F, 0.002F);
+    EXPECT_NEAR(back.pixel(299, 2).b, 0.316F, 0.002F);
+    EXPECT_FLOAT_EQ(back.pixel(0, 0).a, 1.0F);
+    EXPECT_NEAR(back.pixel(7, 1).r / 20000.0F, 1.0F, 0.01F);
+    const std::string again = temp_path("sky_again.hdr");
+    ASSERT_EQ(image.save_hdr(again), ImageStatus::OK);
+    std::ifstream a(path, std::ios::binary);
+    std::ifstream b(again, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+              std::string(std::istreambuf_iterator<char>(b), {}));
+    EXPECT_EQ(Image().save_hdr(temp_path("empty.hdr")), ImageStatus::EMPTY);
+    EXPECT_EQ(image.save_hdr(temp_path("no_such_folder/x.hdr")), ImageStatus::UNWRITABLE);
+}
+
 TEST(Image, FailuresSayWhyAndLeaveTheOutputAlone)
 {
     Image keep(1, 1);
@@ -94,6 +128,15 @@ TEST(Image, FailuresSayWhyAndLeaveTheOutputAlone)
         f << "not an image";
     }
     EXPECT_EQ(Image::load(junk, out), ImageStatus::UNDECODABLE);
+    EXPECT_EQ(out, keep);
+    // A folder or a pipe where the image should be is refused at once, never waited on.
+    const std::string folder = temp_path("a_folder.png");
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(Image::load(folder, out), ImageStatus::UNDECODABLE);
+    const std::string pipe = temp_path("a_pipe.png");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Image::load(pipe, out), ImageStatus::UNDECODABLE);
     EXPECT_EQ(out, keep);
     EXPECT_EQ(Image().save_png(temp_path("empty.png")), ImageStatus::EMPTY);
     EXPECT_EQ(keep.save_png(temp_path("no_such_folder/x.png")), ImageStatus::UNWRITABLE);

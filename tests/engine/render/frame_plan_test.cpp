@@ -3,8 +3,10 @@
 #include "engine/draw/draw_list.h"
 #include "engine/draw/font.h"
 #include "engine/draw/text_3d.h"
+#include "engine/platform/files.h"
 #include "engine/render/canvas_geometry.h"
 #include "engine/render/frame_plan.h"
+#include "engine/ui/theme.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -264,6 +266,21 @@ TEST(Text3D, WrapsAtTheWidthAndRebuildsOnlyWhenChanged)
     EXPECT_NE(text.mesh(), first);
     EXPECT_EQ(text.mesh()->triangle_count(), 2 * 18); // every letter but the spaces
     EXPECT_LE(text.mesh()->bounds().size.x, 150.0F * text.pixel_size() + 1e-4F);
+}
+
+TEST(Text3D, ATextWithoutAFaceIsDrawnInTheDefaultFaceOfTheUiFallback)
+{
+    Files::set_project_root(RAZEBROOK_SOURCE_DIR);
+    const std::shared_ptr<Font> face = Font::default_face();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->path(), std::string(RAZEBROOK_SOURCE_DIR "/") + Font::DEFAULT_FACE_PATH);
+    EXPECT_EQ(Theme::fallback().default_font(), face);
+    Text3D text;
+    text.set_text("AB");
+    EXPECT_EQ(text.font(), nullptr);
+    EXPECT_EQ(text.mesh()->triangle_count(), 4);
+    EXPECT_EQ(text.line_count(), 1);
+    EXPECT_NE(text.atlas(), nullptr);
 }
 
 } // namespace

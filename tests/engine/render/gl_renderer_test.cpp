@@ -140,6 +140,30 @@ ShadowScene shadow_scene(bool shadows)
     return s;
 }
 
+TEST(GlRenderer, TexturesUploadedMidDrawLeaveTheFirstFrameLikeTheNext)
+{
+    GlRenderer* r = shared_renderer();
+    ASSERT_NE(r, nullptr);
+    // A red albedo and a blue normal map, both new to the renderer: uploading the normal map must not take
+    // the albedo's place for the draw that uploads it.
+    Image red(4, 4);
+    red.fill({1.0F, 0.0F, 0.0F, 1.0F});
+    Image flat(4, 4);
+    flat.fill({0.5F, 0.5F, 1.0F, 1.0F});
+    auto m = unshaded();
+    m->albedo_texture = Texture::from_image(red);
+    m->normal_texture = Texture::from_image(flat);
+    m->normal_texture->srgb = false;
+    RenderFrame f = frame_at({0, 3, 0.01F}, {0, 0, 0});
+    f.meshes.push_back(MeshDraw{Mesh::plane(glm::vec2(20.0F)), m, glm::mat4(1.0F), false, 1});
+    r->render(7, f);
+    const Image first = r->read_back(7);
+    r->render(7, f);
+    const Image second = r->read_back(7);
+    EXPECT_TRUE(reddish(first.pixel(SIZE.x / 2, SIZE.y / 2)));
+    EXPECT_EQ(first, second);
+}
+
 TEST(GlRenderer, ShadowDarkensTheGroundUnderABox)
 {
     GlRenderer* r = shared_renderer();
