@@ -516,6 +516,38 @@ void Sheet::finish_close()
 
 void Sheet::back() { close(); }
 
+void Sheet::answer(Signal<>& signal)
+{
+    if (_closing)
+    {
+        return;
+    }
+    NodeHandle<Sheet> self(this);
+    signal.emit();
+    if (self && !_closing)
+    {
+        close();
+    }
+}
+
+void Sheet::open_from(Signal<>& pressed, const Factory& factory)
+{
+    if (_closing)
+    {
+        return;
+    }
+    NodeHandle<Sheet> self(this);
+    pressed.emit();
+    if (!self || _closing || !factory)
+    {
+        return;
+    }
+    if (std::unique_ptr<Sheet> sheet = factory())
+    {
+        open_over(std::move(sheet));
+    }
+}
+
 // [SECTION] Back and focus
 
 void Sheet::back_step()

@@ -99,6 +99,12 @@ class Sheet : public Control
   protected:
     // Fills the content column; runs once, with `look` set.
     virtual void build_content(VBoxContainer& /*column*/) {}
+    // Sends one answer, then closes: nothing while closing, so a press that arrives twice answers once, and
+    // no close when a listener freed or closed the sheet meanwhile.
+    void answer(Signal<>& signal);
+    // Reports a press, then opens over this sheet what `factory` makes (nothing when it is unset or makes
+    // none); nothing at all while closing.
+    void open_from(Signal<>& pressed, const Factory& factory);
 
     void on_enter_tree() override;
     void on_exit_tree() override;
