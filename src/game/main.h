@@ -141,6 +141,11 @@ class Main : public Node
     void open_slots();
     void erase_progress();
     void restock_yard();
+    // The pause sheet's Restart and Home: the same job from its start, with the camera home and the sound
+    // hushed.
+    void abandon_site();
+    // The district map's choice: the yard at job `n` (from 1); anything lower is refused and logged.
+    void choose_job(std::int64_t n);
     bool buy_upgrade(const std::string& id);
 
     // [SECTION] Settings and feedback
@@ -171,10 +176,6 @@ class Main : public Node
     void dismiss_result(bool home);
     // Runs the play tick `seconds` / `step` times (at least once), whatever is open and whether frozen.
     void advance(double seconds, double step = 1.0 / 60.0);
-    // The pause sheet's Restart and Home: the same job from the start.
-    void abandon_site();
-    // The district map's choice: the yard at job `n` (from 1).
-    void choose_job(std::int64_t n);
     void _show_result();
     void _fly_from_the_start_screen();
     void _reset_yard();
@@ -296,6 +297,8 @@ class Main : public Node
     ColorRect* _curtain = nullptr;
 
     std::int64_t _job = 1;
+    ScoreRecord _score;                   // the last clear's score
+    std::vector<SaveState::Row> _claimed; // finds, feats and challenges claimed at the last clear
     bool _run_ended = false;
     bool _ad_up = false;
     bool _booted = false;
@@ -306,7 +309,6 @@ class Main : public Node
     bool _reading_uncapped = false;
     bool _report_visuals = false;
     std::string _dev_screen;
-    ScoreRecord _score;
     std::optional<ResultWords> _result;
 
     // Run clocks.

@@ -238,39 +238,6 @@ void Main::_finish_leaving()
     _shell->sync();
 }
 
-void Main::abandon_site()
-{
-    _ensure_booted();
-    _reset_yard();
-    _interlude = 0.0;
-    _result.reset();
-    _survey = 0.0;
-    _camera_home();
-    if (_audio != nullptr)
-    {
-        _audio->hush();
-    }
-    _sync();
-}
-
-void Main::choose_job(std::int64_t n)
-{
-    _ensure_booted();
-    if (n < 1)
-    {
-        Log::error(format_text("Main: there is no job %lld - the yard stays at job %lld.",
-                               static_cast<long long>(n), static_cast<long long>(_job)));
-        return;
-    }
-    _job = n;
-    _reset_yard();
-    _interlude = 0.0;
-    _result.reset();
-    _survey = 0.0;
-    _camera_home();
-    _sync();
-}
-
 // [SECTION] PLAY, the intro and the flight in
 
 void Main::press_play()
