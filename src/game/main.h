@@ -227,6 +227,7 @@ class Main : public Node
     [[nodiscard]] double dolly() const { return _dolly; }
     [[nodiscard]] glm::dvec3 push() const { return _push; }
     [[nodiscard]] bool camera_home() const { return _home; }
+    [[nodiscard]] double orbit_side() const { return _orbit_side; }
     [[nodiscard]] double intro_clock() const { return _intro; }
     [[nodiscard]] double flight_left() const { return _survey; }
 
