@@ -95,6 +95,30 @@ TEST_F(Lens, ThreeHundredPixelsOfThumbTurnTheLensToTheJibsFollowAndNoFurther)
     touch(window(at + glm::dvec2(300.0, 0.0)), false);
 }
 
+TEST_F(Lens, ABallSwingingFreeOfEverythingLeavesTheLensStill)
+{
+    frozen_root();
+    int blows = 0;
+    const Connection hits = root->yard->struck.connect([&blows](int, int, double, bool) { ++blows; });
+    const Connection knocks = root->yard->knocked.connect([&blows](int, int, double) { ++blows; });
+    // Slid as far left as the jib turns, away from the building, and let go once it has come round.
+    const glm::dvec2 at = root->bot_landing();
+    touch(window(at), true);
+    drag(window(at - glm::dvec2(900.0, 0.0)), {-900.0F, 0.0F});
+    root->advance(3.0);
+    touch(window(at - glm::dvec2(900.0, 0.0)), false);
+    root->advance(0.2);
+    const Transform3D still = root->camera()->transform();
+    for (int frame = 0; frame < 180; ++frame)
+    {
+        root->advance(TICK);
+        EXPECT_EQ(root->camera()->transform().origin, still.origin) << frame;
+        EXPECT_EQ(root->camera()->transform().basis, still.basis) << frame;
+    }
+    EXPECT_FALSE(root->yard->swing->locked);
+    EXPECT_EQ(blows, 0);
+}
+
 TEST_F(Lens, AKickFromRestPeaksAtThirtyCentimetresAfterATwelfthOfASecond)
 {
     frozen_root();
