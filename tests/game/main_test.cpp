@@ -562,10 +562,13 @@ TEST_F(MainRoot, OpeningTheSlotsSavesAndOpensOnePickerUnderTheUiHoweverOftenItIs
 
 TEST_F(MainRoot, APickIsRecordedAndTheSceneReloadsIntoIt)
 {
-    start_as_main();
-    Sheet::set_instant(true);
+    start_as_main(); // the sheets slide: the reload comes while the picker is still sliding away
     root->state.job = 5;
     root->open_slots();
+    for (int i = 0; i < 30; ++i)
+    {
+        tree->iterate(1.0 / 60.0);
+    }
     const NodeHandle<Main> old(root);
     auto* empty_card = dynamic_cast<Button*>(root->picker()->cards()->find_child("Slot2"));
     ASSERT_NE(empty_card, nullptr);
@@ -580,6 +583,12 @@ TEST_F(MainRoot, APickIsRecordedAndTheSceneReloadsIntoIt)
     EXPECT_TRUE(Main::save_path().starts_with(SaveSlots::slot_dir(2)));
     EXPECT_EQ(fresh->state.job, 1);
     EXPECT_EQ(CareerFile::read(SaveSlots::slot_dir(1) + "/razebrook.save").state.job, 5); // kept on open
+    for (int i = 0; i < 30; ++i)
+    {
+        tree->iterate(1.0 / 60.0);
+    }
+    EXPECT_FALSE(Sheet::any_open());
+    EXPECT_TRUE(fresh->screens.has("title"));
 }
 
 TEST_F(MainRoot, LeavingThePickerReloadsOnlyWhenTheSlotInUseWasErasedAndAToolsRunNever)
