@@ -197,6 +197,38 @@ TEST_F(RunFlow, AFlightTheToolAsksForStartsFromTheTitleLensWithNoTitlePushed)
     EXPECT_LT(glm::distance(lens_eye(), MainCamera::TITLE_EYE), 1.0);
 }
 
+TEST_F(RunFlow, APressOnTheStartScreenTheIntroOrTheResultIsTheStandInShellsAndOtherScreensLetItThrough)
+{
+    start_with_ads();
+    root->state.intro_seen = false;
+    frames(1); // lays the controls out
+    const glm::vec2 middle = window(glm::dvec2(root->ui()->size()) * 0.5);
+    tap(middle);
+    EXPECT_EQ(root->screens.top(), Main::INTRO);
+    frames(3);
+    tap(middle); // inside the intro's guard
+    EXPECT_TRUE(root->in_intro());
+    frames(15);
+    tap(middle);
+    EXPECT_TRUE(root->screens.is_empty());
+    EXPECT_TRUE(root->in_flight());
+
+    ASSERT_TRUE(frames_until([this] { return !root->in_flight(); }, 200));
+    strike_columns();
+    ASSERT_TRUE(frames_until([this] { return root->screens.top() == Main::RESULT; }, 1200));
+    tree->set_emulate_mouse_from_touch(true);
+    tap(middle); // the touch leaves the result; its mouse twin does nothing more
+    EXPECT_TRUE(root->screens.is_empty());
+    EXPECT_EQ(root->ad_breaks, 1);
+    ASSERT_TRUE(frames_until([this] { return root->in_flight(); }, 30));
+
+    root->screens.push("pause");
+    root->shell()->sync();
+    tap(middle);
+    EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"pause"}));
+    EXPECT_EQ(root->shell()->mouse_filter(), Control::MouseFilter::IGNORE);
+}
+
 // [SECTION] The intro
 
 TEST_F(RunFlow, ANewCareersPlayOpensTheIntroWhoseSkipHasAGuardAndWhichIsSeenAndSaved)
