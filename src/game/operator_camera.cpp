@@ -1,6 +1,8 @@
 // The operator's-eye lens and the plan-to-scene mapping that every view shares.
 #include "game/operator_camera.h"
 
+#include "sim/mechanics/angles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,7 +14,6 @@ namespace razebrook
 namespace
 {
 
-constexpr double DEG = std::numbers::pi / 180.0;
 constexpr double TALL_TURN_DEG = 30.0; // the tall pose looks from this far off the straight line back
 constexpr double TALL_PER_FLOOR = 4.0; // m of distance per storey
 constexpr double TALL_BASE = 4.0;      // m of distance on top
@@ -55,7 +56,7 @@ CameraPose OperatorCamera::pose_for(std::int64_t floors)
         return pose();
     }
     const double d = TALL_PER_FLOOR * static_cast<double>(floors) + TALL_BASE;
-    const double a = TALL_TURN_DEG * DEG;
+    const double a = TALL_TURN_DEG * Angles::RAD_PER_DEG;
     const glm::dvec3 centre{0.0, 0.0, FOCUS.z};
     const glm::dvec3 eye = centre + glm::dvec3(-std::sin(a) * d, TALL_EYE_HEIGHT, std::cos(a) * d);
     return CameraPose{eye, glm::dvec3(0.0, tall_focus_y(floors), FOCUS.z), FOV};
@@ -78,7 +79,7 @@ CameraPose OperatorCamera::pose_at(double yaw, double pull, std::int64_t floors)
 
 double OperatorCamera::follow_yaw(double slew)
 {
-    const double most = FOLLOW_MAX_DEG * DEG;
+    const double most = FOLLOW_MAX_DEG * Angles::RAD_PER_DEG;
     return std::isnan(slew) ? 0.0 : std::clamp(slew * FOLLOW_SHARE, -most, most);
 }
 
@@ -101,7 +102,7 @@ glm::dvec2 OperatorCamera::project(const Transform3D& xf, double fov, glm::dvec3
     {
         return {INF, INF};
     }
-    const double half = std::tan(fov * 0.5 * DEG);
+    const double half = std::tan(fov * 0.5 * Angles::RAD_PER_DEG);
     const double nx = (local.x / -local.z) / half;
     const double ny = (local.y / -local.z) / half;
     return {size.x / 2.0 * (1.0 + nx), size.y / 2.0 - size.x / 2.0 * ny};
