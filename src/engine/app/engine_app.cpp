@@ -361,30 +361,36 @@ void EngineApp::push_device_key(SceneTree& tree, const InputEvent& key)
     }
 }
 
-int EngineApp::run_main(int argc, char** argv, const Setup& setup)
+int EngineApp::run_main(int argc, char** argv, const Setup& setup, const PreSetup& pre_setup)
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
     {
         args.emplace_back(argv[i]);
     }
-    return run(argc > 0 ? argv[0] : "razebrook", args, setup);
+    return run(argc > 0 ? argv[0] : "razebrook", args, setup, pre_setup);
 }
 
-int EngineApp::run(const std::string& program, const std::vector<std::string>& args, const Setup& setup)
+int EngineApp::run(const std::string& program, const std::vector<std::string>& args, const Setup& setup,
+                   const PreSetup& pre_setup)
 {
-    const CommandLineResult parsed = CommandLine::parse(args);
+    CommandLineResult parsed = CommandLine::parse(args);
     if (!parsed.ok)
     {
         Log::error(program + ": " + parsed.error);
         return EXIT_BAD_ARGUMENTS;
     }
-    const EngineOptions& options = parsed.options;
-    if (options.help)
+    if (parsed.options.help)
     {
         Log::info(CommandLine::usage(program));
         return 0;
     }
+    if (pre_setup && !pre_setup(parsed.options))
+    {
+        Log::error(program + ": the project's pre-set-up failed; the run ends.");
+        return EXIT_PLATFORM_FAILED;
+    }
+    const EngineOptions& options = parsed.options;
     if (options.project_dir)
     {
         Files::set_project_root(*options.project_dir);

@@ -24,14 +24,18 @@ class EngineApp
     // The project's set-up: place persistent nodes under the root, set the main scene. false ends the run
     // with exit code 1.
     using Setup = std::function<bool(SceneTree&, const EngineOptions&)>;
+    // Runs on the parsed options before the user folder is settled, the crash side file collected and the
+    // crash handler armed: the project may choose the user folder here. false ends the run with exit code 1.
+    using PreSetup = std::function<bool(EngineOptions&)>;
 
     static constexpr std::string_view CRASH_SIDE_FILE = "engine_crash.side";
     static constexpr int EXIT_BAD_ARGUMENTS = 2;
     static constexpr int EXIT_PLATFORM_FAILED = 1;
 
     // `args` without the program's name. Returns the process's exit code.
-    static int run(const std::string& program, const std::vector<std::string>& args, const Setup& setup);
-    static int run_main(int argc, char** argv, const Setup& setup);
+    static int run(const std::string& program, const std::vector<std::string>& args, const Setup& setup,
+                   const PreSetup& pre_setup = {});
+    static int run_main(int argc, char** argv, const Setup& setup, const PreSetup& pre_setup = {});
 
     // The record of a crashed previous run, folded in at this start (also announced as Notification::CRASH).
     [[nodiscard]] static const std::optional<CrashRecord>& previous_crash();

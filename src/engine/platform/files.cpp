@@ -89,6 +89,7 @@ struct Roots
 {
     std::optional<fs::path> project;
     std::optional<fs::path> user;
+    bool user_given = false; // set_user_dir chose the folder, so it is not the player's own
 };
 
 Roots& roots()
@@ -129,7 +130,16 @@ bool Files::set_user_dir(const fs::path& dir)
         return false;
     }
     roots().user = canonical;
+    roots().user_given = true;
     return true;
+}
+
+bool Files::user_dir_is_default() { return !roots().user_given; }
+
+void Files::reset_user_dir()
+{
+    roots().user.reset();
+    roots().user_given = false;
 }
 
 fs::path Files::user_dir()

@@ -43,6 +43,10 @@ class Files
     [[nodiscard]] static bool set_user_dir(const std::filesystem::path& dir);
     // Default: $XDG_DATA_HOME/razebrook, else ~/.local/share/razebrook, made when first needed.
     [[nodiscard]] static std::filesystem::path user_dir();
+    // True until set_user_dir chose a folder: the user folder is then the player's own.
+    [[nodiscard]] static bool user_dir_is_default();
+    // Back to the default folder, as at the start of a process (tests).
+    static void reset_user_dir();
 
     // "a/./b/../c" to "a/c"; nullopt when ".." climbs above the start.
     [[nodiscard]] static std::optional<std::string> normalize(std::string_view relative);

@@ -257,6 +257,59 @@ class BackListener : public Node
     }
 };
 
+TEST_F(EngineAppRun, ThePreSetupHookChoosesTheUserFolderBeforeTheCrashSideFileIsCollected)
+{
+    // A crash side file in the folder the hook chooses, none in the one the arguments named.
+    const fs::path chosen = user / "chosen";
+    fs::create_directories(chosen);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        CrashHandler::set_context("chosen folder");
+        CrashHandler::install(chosen / EngineApp::CRASH_SIDE_FILE);
+        std::raise(SIGFPE);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(fs::exists(chosen / EngineApp::CRASH_SIDE_FILE));
+    std::vector<std::string> seen_args;
+    Log::set_sink([](Log::Stream, std::string_view) {});
+    const int code = EngineApp::run(
+        "engine_app_test", {"--headless", "--fixed-step", "--quit-after=2", "--", "tool"},
+        [](SceneTree&, const EngineOptions&) { return true; },
+        [&](EngineOptions& options)
+        {
+            seen_args = options.user_args;
+            options.user_dir = chosen;
+            return true;
+        });
+    Log::set_sink(nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen_args, (std::vector<std::string>{"tool"}));
+    EXPECT_EQ(Files::user_dir(), fs::canonical(chosen));
+    ASSERT_TRUE(EngineApp::previous_crash().has_value());
+    EXPECT_EQ(EngineApp::previous_crash()->context, "chosen folder");
+    EXPECT_FALSE(fs::exists(chosen / EngineApp::CRASH_SIDE_FILE));
+}
+
+TEST_F(EngineAppRun, APreSetupHookThatFailsEndsTheRunBeforeAnythingStarts)
+{
+    bool set_up = false;
+    Log::set_sink([](Log::Stream, std::string_view) {});
+    const int code = EngineApp::run(
+        "engine_app_test", {"--headless", "--quit-after=2"},
+        [&](SceneTree&, const EngineOptions&)
+        {
+            set_up = true;
+            return true;
+        },
+        [](EngineOptions&) { return false; });
+    Log::set_sink(nullptr);
+    EXPECT_EQ(code, EngineApp::EXIT_PLATFORM_FAILED);
+    EXPECT_FALSE(set_up);
+}
+
 TEST(EngineAppKeys, ThePhoneBackKeyIsTheBackRequestAtOnceAndTheQueuedCancelKey)
 {
     SceneTree tree;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,6 +92,31 @@ TEST_F(FilesTest, TheUserFolderMustExistAndIsMadeCanonical)
     fs::create_symlink(base / "real", base / "link");
     EXPECT_TRUE(Files::set_user_dir(base / "link"));
     EXPECT_EQ(Files::user_dir(), fs::canonical(base / "real"));
+}
+
+TEST_F(FilesTest, TheUserFolderIsTheDefaultUntilOneIsChosenAndAgainAfterAReset)
+{
+    EXPECT_FALSE(Files::user_dir_is_default());
+    EXPECT_FALSE(Files::set_user_dir(base / "nope"));
+    EXPECT_FALSE(Files::user_dir_is_default()); // a refused folder changes nothing
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string old_value = old != nullptr ? old : "";
+    fs::create_directories(base / "xdg");
+    ::setenv("XDG_DATA_HOME", (base / "xdg").c_str(), 1);
+    Files::reset_user_dir();
+    EXPECT_TRUE(Files::user_dir_is_default());
+    EXPECT_EQ(Files::user_dir(), base / "xdg" / "razebrook");
+    EXPECT_TRUE(Files::user_dir_is_default()); // making the default folder does not choose it
+    if (old != nullptr)
+    {
+        ::setenv("XDG_DATA_HOME", old_value.c_str(), 1);
+    }
+    else
+    {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_TRUE(Files::set_user_dir(base / "user"));
+    EXPECT_FALSE(Files::user_dir_is_default());
 }
 
 TEST_F(FilesTest, WritesWholeFilesAndReadsThemBack)
