@@ -1,6 +1,7 @@
 // The project scan of the menu screen checker: every C++ source under a folder that makes more scrolling
 // lists than it gives drag scroll or a stated reason to go without. Comments count for nothing.
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "menu_kit/menu_check.h"
 
 #include <algorithm>
@@ -203,6 +204,8 @@ void gather(const std::string& dir, const std::string& relative, std::vector<Scr
         const TextRead read = Files::read_text(joined(dir, path));
         if (!read.ok())
         {
+            Log::error("MenuCheck could not read " + joined(dir, path) +
+                       ": the lists it makes are not judged.");
             continue;
         }
         // Most sources never name a list: the patterns only run over those that do.
