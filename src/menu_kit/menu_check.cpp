@@ -16,6 +16,7 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_layout.h"
+#include "menu_kit/drag_scroll.h"
 
 #include <algorithm>
 #include <any>
@@ -832,7 +833,7 @@ class Judge
         for (ScrollContainer* list : _seen.lists)
         {
             const std::optional<std::string> reason = reason_of(*list);
-            if (list->has_meta("menu_drag_scroll") || (reason && !blank(*reason)) || !takes_touch(*list))
+            if (list->has_meta(DragScroll::META_KEY) || (reason && !blank(*reason)) || !takes_touch(*list))
             {
                 continue;
             }

@@ -55,6 +55,7 @@ TEST_F(ListScans, EachWayOfKeepingAListPassesAndAnEmptyReasonDoesNot)
     const std::string attach = "DragScroll::attach(*list);\n";
     const std::map<std::string, Lines> kept_by = {
         {std::string(ONE_LIST) + attach, {}},
+        {"DragScroll::attach(*row->add_child(std::make_unique<ScrollContainer>()));\n", {}},
         {std::string(ONE_LIST) + "razebrook::DragScroll::attach (*list);\n", {}},
         {"using Drag = DragScroll;\n" + std::string(ONE_LIST) + "Drag::attach(*list);\n", {}},
         {std::string(ONE_LIST) + "Drag :: attach(*list);\n\nusing Drag = DragScroll;\n", {}},
