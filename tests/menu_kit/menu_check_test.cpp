@@ -243,6 +243,16 @@ TEST_F(MenuChecks, RuleThreeWantsControlsOf48DpInsideTheSafeArea8DpApart)
          },
          "start",
          {"line 3: Dot is 90x90 px, under 48 dp (135 px)"}},
+        {"a 90 x 90 button left out of the judgement or hidden",
+         [this](Start& s)
+         {
+             Control* skipped = put(*s.root, std::make_unique<Control>(), "Decor", {{0, 0}, {1080, 2340}});
+             skipped->add_to_group("menu_check_skip");
+             put(*skipped, std::make_unique<Button>(), "Dot", {{800, 1100}, {90, 90}});
+             put(*s.root, std::make_unique<Button>(), "Hidden", {{800, 1100}, {90, 90}})->hide();
+         },
+         "start",
+         {}},
         {"two small buttons 10 px apart",
          [](Start& s) {
              s.map->set_position({420, 1760});
