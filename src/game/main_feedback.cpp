@@ -354,7 +354,7 @@ void MainFeedback::say_cascade(std::int64_t chain)
         word->set_mouse_filter(Control::MouseFilter::IGNORE);
         _word = m._ui->add_child(std::move(word));
     }
-    _word->set_text(format_text("CASCADE x %lld", static_cast<long long>(chain)));
+    _word->set_text(format_text(WORD_FORMAT, static_cast<long long>(chain)));
     _word->set_font_size(static_cast<int>(std::min<std::int64_t>(96, 64 + 6 * chain)));
     _word->set_modulate(glm::vec4(1.0F));
     _word->show();
@@ -442,17 +442,17 @@ std::string MainFeedback::where_words(const ScoreRecord& score)
 {
     if (score.verdict == Job::BURIED)
     {
-        return "ON THE CRANE";
+        return ON_THE_CRANE;
     }
     if (score.neighbours.size() >= 2)
     {
-        return "ON BOTH HOUSES NEXT DOOR";
+        return ON_BOTH_HOUSES;
     }
     if (score.neighbours.size() == 1)
     {
-        return format_text("ON THE HOUSE TO THE %s", upper(score.neighbours.front()).c_str());
+        return format_text(ON_THE_HOUSE_FORMAT, upper(score.neighbours.front()).c_str());
     }
-    return score.in_lot ? "IN THE LOT" : "OUT OF THE LOT";
+    return score.in_lot ? IN_THE_LOT : OUT_OF_THE_LOT;
 }
 
 ResultWords MainFeedback::result_words(std::int64_t played, const ScoreRecord& score) const
@@ -461,19 +461,19 @@ ResultWords MainFeedback::result_words(std::int64_t played, const ScoreRecord& s
     std::string news;
     if (buried)
     {
-        news = "TAKE THE BACK COLUMNS FIRST AND IT FALLS AWAY FROM YOU";
+        news = NEWS_BURIED;
     }
     else if (!score.neighbours.empty() || !score.in_lot)
     {
-        news = "IT LEANS TOWARD THE COLUMNS YOU BREAK";
+        news = NEWS_LEANS;
     }
     else if (score.stars == 2)
     {
-        news = format_text("THE THIRD STAR IS %lld SWINGS OR FEWER", static_cast<long long>(score.mark));
+        news = format_text(NEWS_THIRD_STAR_FORMAT, static_cast<long long>(score.mark));
     }
     if (score.verdict == Job::BRACED)
     {
-        news = "THE BRACE HELD. PAID PART OF THE FEE";
+        news = NEWS_BRACED;
     }
     if (!m._claimed.empty())
     {
@@ -512,11 +512,11 @@ ResultWords MainFeedback::result_words(std::int64_t played, const ScoreRecord& s
     }
     ResultWords w;
     w.verdict =
-        buried ? std::string(Job::BURIED) : format_text("JOB %lld DOWN", static_cast<long long>(played));
+        buried ? std::string(Job::BURIED) : format_text(VERDICT_FORMAT, static_cast<long long>(played));
     w.lost = buried;
     w.stars = score.stars;
-    w.wanted = format_text("%s  \xc2\xb7  %lld SWINGS, TARGET %lld", where_words(score).c_str(),
-                           static_cast<long long>(score.swings), static_cast<long long>(score.mark));
+    w.wanted = format_text(WANTED_FORMAT, where_words(score).c_str(), static_cast<long long>(score.swings),
+                           static_cast<long long>(score.mark));
     w.pay = buried ? 0 : score.pay;
     w.swings = score.swings;
     w.news = news;
@@ -532,15 +532,15 @@ std::string MainFeedback::rival_words(const ScoreRecord& score)
     }
     if (r.win)
     {
-        return format_text("BEAT BRANNOCK  \xc2\xb7  +%s", SimUtil::commas(r.bonus).c_str());
+        return format_text(RIVAL_BEATEN_FORMAT, SimUtil::commas(r.bonus).c_str());
     }
     const bool hit_theirs =
         std::find(score.neighbours.begin(), score.neighbours.end(), r.side) != score.neighbours.end();
     if (r.pieces > 0 || hit_theirs)
     {
-        return "BRANNOCK LOST A DAY TO YOUR DEBRIS";
+        return RIVAL_DELAYED;
     }
-    return format_text("BRANNOCK FINISHED ON SWING %lld", static_cast<long long>(r.finish));
+    return format_text(RIVAL_FINISHED_FORMAT, static_cast<long long>(r.finish));
 }
 
 std::string MainFeedback::support_words(const SwingYard& yard)
@@ -553,7 +553,7 @@ std::string MainFeedback::support_text(double share, double holds_at)
     // A share of 0 rounds up to -0, which reads as 0 once it is a whole number.
     const auto support = static_cast<int>(std::ceil(share * 100.0 - 0.000001));
     const auto falls = static_cast<int>(std::lround(holds_at * 100.0));
-    return format_text("SUPPORT %d%%, FALLS AT %d%%", support, falls);
+    return format_text(SUPPORT_FORMAT, support, falls);
 }
 
 std::string MainFeedback::rival_board(const SwingYard& yard)
@@ -563,7 +563,7 @@ std::string MainFeedback::rival_board(const SwingYard& yard)
     {
         return "";
     }
-    return format_text("\nRIVAL %s \xc2\xb7 SWING %lld \xc2\xb7 %lld ON THEM", upper(side).c_str(),
+    return format_text(RIVAL_BOARD_FORMAT, upper(side).c_str(),
                        static_cast<long long>(TuningJobs::rival_finish_for(yard.job)),
                        static_cast<long long>(yard.building->rival_pieces));
 }

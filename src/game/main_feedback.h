@@ -45,6 +45,25 @@ class MainFeedback
     static constexpr double STING_DB = -6.0;
     static constexpr double STING_PITCH = 1.6;
 
+    // The player's texts of the cascade word, the HUD and the result (printable ASCII and the middle dot).
+    static constexpr const char* WORD_FORMAT = "CASCADE x %lld";
+    static constexpr const char* ON_THE_CRANE = "ON THE CRANE";
+    static constexpr const char* ON_BOTH_HOUSES = "ON BOTH HOUSES NEXT DOOR";
+    static constexpr const char* ON_THE_HOUSE_FORMAT = "ON THE HOUSE TO THE %s";
+    static constexpr const char* IN_THE_LOT = "IN THE LOT";
+    static constexpr const char* OUT_OF_THE_LOT = "OUT OF THE LOT";
+    static constexpr const char* NEWS_BURIED = "TAKE THE BACK COLUMNS FIRST AND IT FALLS AWAY FROM YOU";
+    static constexpr const char* NEWS_LEANS = "IT LEANS TOWARD THE COLUMNS YOU BREAK";
+    static constexpr const char* NEWS_THIRD_STAR_FORMAT = "THE THIRD STAR IS %lld SWINGS OR FEWER";
+    static constexpr const char* NEWS_BRACED = "THE BRACE HELD. PAID PART OF THE FEE";
+    static constexpr const char* VERDICT_FORMAT = "JOB %lld DOWN";
+    static constexpr const char* WANTED_FORMAT = "%s  \xc2\xb7  %lld SWINGS, TARGET %lld";
+    static constexpr const char* RIVAL_BEATEN_FORMAT = "BEAT BRANNOCK  \xc2\xb7  +%s";
+    static constexpr const char* RIVAL_DELAYED = "BRANNOCK LOST A DAY TO YOUR DEBRIS";
+    static constexpr const char* RIVAL_FINISHED_FORMAT = "BRANNOCK FINISHED ON SWING %lld";
+    static constexpr const char* SUPPORT_FORMAT = "SUPPORT %d%%, FALLS AT %d%%";
+    static constexpr const char* RIVAL_BOARD_FORMAT = "\nRIVAL %s \xc2\xb7 SWING %lld \xc2\xb7 %lld ON THEM";
+
     // One row of the blow table: what a blow of one kind and outcome gives.
     struct BlowRow
     {
