@@ -174,6 +174,11 @@ class Main : public Node
     [[nodiscard]] GameAudio* audio() const { return _audio; }
     [[nodiscard]] const CameraRig& rig() const { return _rig; }
     [[nodiscard]] MainFeedback& feedback() { return _feedback; }
+    // The result card's words for a played job's score (the feedback's).
+    [[nodiscard]] ResultWords _result_words(std::int64_t played, const ScoreRecord& score) const
+    {
+        return _feedback.result_words(played, score);
+    }
     [[nodiscard]] const std::optional<ResultWords>& result_info() const { return _result; }
     [[nodiscard]] const ScoreRecord& score() const { return _score; }
     // The claims of the latest clear (finds, earned tops, challenges): the result's news reads the first.

@@ -701,5 +701,37 @@ TEST_F(Feedback, ABuriedJobKeepsTheCareerOnItsJob)
     EXPECT_EQ(root->result_info()->wanted.rfind("ON THE CRANE", 0), 0U);
 }
 
+class ClearSaves : public test::GameRoot
+{
+};
+
+TEST_F(ClearSaves, OnlyAPlayersClearWritesTheSave)
+{
+    struct Case
+    {
+        const char* name;
+        Run run;
+        std::vector<std::string> args;
+        int written;
+    };
+    const Case cases[] = {
+        {"a player's run", Run::IN_PLAY, {}, 1},
+        {"harnessed", Run::FROZEN, {}, 0},
+        {"driven by a tool", Run::IN_PLAY, {"policy=operator"}, 0},
+        {"a replay", Run::IN_PLAY, {"replay=run.json"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        start(c.run, c.args);
+        clear_by_strikes(*root->yard);
+        const int before = root->saves_written;
+        root->feedback().on_cleared();
+        EXPECT_EQ(root->saves_written - before, c.written);
+        EXPECT_TRUE(root->result_info().has_value());
+        tree.reset();
+    }
+}
+
 } // namespace
 } // namespace razebrook
