@@ -74,12 +74,19 @@ TEST_F(Clear, TheOperatorsJobOneThrowsDebrisWithinThePoolAndLeavesItsWords)
     std::size_t most_debris = 0;
     bool held_stop = false;
     bool words = false;
+    bool down_said = false;
     for (int frame = 0; frame < Main::DEV_GUARD_STEPS * 6 && root->yard->job == 1; ++frame)
     {
         root->_bot_step(YardBot::OPERATOR, mem);
         root->advance(TICK);
         most_debris = std::max(most_debris, root->view()->debris_positions().size());
         held_stop = held_stop || root->hitstop() > 0.0;
+        if (root->yard->building->fallen && !down_said)
+        {
+            down_said = true;
+            EXPECT_NE(root->hud()->text().find("JOB 1"), std::string::npos) << root->hud()->text();
+            EXPECT_NE(root->hud()->text().find("\nDOWN"), std::string::npos) << root->hud()->text();
+        }
         if (root->result_held() && !words)
         {
             words = true;
@@ -89,6 +96,7 @@ TEST_F(Clear, TheOperatorsJobOneThrowsDebrisWithinThePoolAndLeavesItsWords)
     }
     ASSERT_EQ(root->yard->job, 2);
     EXPECT_TRUE(words);
+    EXPECT_TRUE(down_said);
     EXPECT_TRUE(held_stop);
     EXPECT_GT(most_debris, 0U);
     EXPECT_LE(most_debris, static_cast<std::size_t>(YardDebris::DEBRIS_POOL));
