@@ -33,6 +33,7 @@
 #include "game/yard_view.h"
 #include "menu_kit/sheet.h"
 #include "save_slots/save_slots.h"
+#include "save_slots/slot_picker.h"
 #include "sim/job.h"
 
 #include <algorithm>
@@ -182,6 +183,11 @@ std::string Main::back_pressed()
 {
     _ensure_booted();
     (void)_save();
+    if (slots_open())
+    {
+        picker()->back();
+        return "popped";
+    }
     if (screens.is_empty())
     {
         return "quit";
@@ -376,6 +382,14 @@ std::string Main::status_line() const
 }
 
 void Main::open_slots() { _saves.open_slots(); }
+
+SlotPicker* Main::picker() const { return _picker.get(); }
+
+bool Main::slots_open() const
+{
+    const SlotPicker* open = _picker.get();
+    return open != nullptr && !open->is_queued_for_deletion();
+}
 
 void Main::erase_progress()
 {

@@ -6,6 +6,7 @@
 #include "dev/yard_bot.h"
 #include "engine/platform/crash_handler.h"
 #include "engine/tree/node.h"
+#include "engine/tree/node_id.h"
 #include "game/camera_rig.h"
 #include "game/crash_report.h"
 #include "game/ghost_thumb.h"
@@ -39,6 +40,7 @@ class DirectionalLight3D;
 class Environment;
 class GameAudio;
 class Label;
+class SlotPicker;
 class StandInShell;
 class Tween;
 class Viewport;
@@ -131,7 +133,8 @@ class Main : public Node
     [[nodiscard]] bool filming() const { return _first_minute; }
     [[nodiscard]] bool booted() const { return _booted; }
     [[nodiscard]] bool harnessed() const { return _harnessed; }
-    [[nodiscard]] bool slots_open() const { return false; }
+    // The slot picker exists and is not being freed.
+    [[nodiscard]] bool slots_open() const;
 
     // [SECTION] Saving
     [[nodiscard]] static std::string save_path();
@@ -220,6 +223,7 @@ class Main : public Node
 
     // [SECTION] Parts, for the shell, the companions and tests
     [[nodiscard]] StandInShell* shell() const { return _shell; }
+    [[nodiscard]] SlotPicker* picker() const;
     [[nodiscard]] Control* ui() const { return _ui; }
     [[nodiscard]] Label* hud() const { return _hud; }
     [[nodiscard]] Control* thumb_zone() const { return _thumb; }
@@ -324,6 +328,7 @@ class Main : public Node
     Button* _luff = nullptr;
     Label* _toast = nullptr;
     ColorRect* _curtain = nullptr;
+    NodeHandle<SlotPicker> _picker; // the open slot picker; empty once it is freed
 
     std::int64_t _job = 1;
     ScoreRecord _score;                   // the last clear's score
