@@ -22,6 +22,7 @@
 #include "game/building_view.h"
 #include "game/daylight.h"
 #include "game/floor_probe.h"
+#include "game/hud_line.h"
 #include "game/operator_camera.h"
 #include "game/run_modes.h"
 #include "game/settings.h"
@@ -158,8 +159,18 @@ void Main::_ensure_booted()
     _build_world();
     _build_hud();
     _shell = _ui->add_child(std::make_unique<StandInShell>(*this));
+    keep(yard->struck.connect([this](int kind, int index, double speed, bool broke)
+                              { _feedback.on_struck(kind, index, speed, broke); }));
+    keep(yard->knocked.connect([this](int kind, int index, double speed)
+                               { _feedback.on_knocked(kind, index, speed); }));
+    keep(yard->clanged.connect([this](double speed) { _feedback.on_clanged(speed); }));
+    keep(yard->tracks_changed.connect([this](bool lifted) { _feedback.on_tracks_changed(lifted); }));
+    keep(yard->cascaded.connect([this](std::int64_t index, std::int64_t chain)
+                                { _feedback.on_cascaded(index, chain); }));
     keep(yard->fell.connect([this](const FallRecord& f) { _feedback.on_fell(f); }));
+    keep(yard->landed.connect([this](const FallRecord& f) { _feedback.on_landed(f); }));
     keep(yard->cleared.connect([this] { _on_cleared(); }));
+    keep(yard->reported.connect([this](const std::string& event) { _on_reported(event); }));
     _view->reset(*yard);
     _view->draw(*yard, 0.0);
     _camera_home();
@@ -559,13 +570,14 @@ void Main::_write_curtain()
     _curtain->set_visible(alpha > 0.0);
 }
 
-void Main::_sync()
+void Main::_sync(double dt)
 {
     if (_grab >= 0 || ghost.showing() || _ghost_drawn)
     {
         _redraw_thumb(); // a vanished ghost is wiped once
     }
     _write_camera();
+    _write_hud(dt);
     _write_curtain();
 }
 
@@ -577,32 +589,11 @@ void Main::_redraw_thumb()
     }
 }
 
-void Main::set_gameplay_ui_visible(bool on)
+void Main::_sync_shell()
 {
-    if (!on)
+    if (_shell != nullptr)
     {
-        _release_thumb();
-    }
-    if (_hud != nullptr)
-    {
-        _hud->set_visible(on);
-    }
-    if (_thumb != nullptr)
-    {
-        _thumb->set_visible(on);
-    }
-    if (_pause != nullptr)
-    {
-        _pause->set_visible(on);
-    }
-    // The tip button and the found toast stay hidden until their writers come with play.
-    if (_luff != nullptr)
-    {
-        _luff->set_visible(false);
-    }
-    if (_toast != nullptr)
-    {
-        _toast->set_visible(false);
+        _shell->sync();
     }
 }
 
@@ -762,6 +753,9 @@ void Main::_build_hud()
     toast->set_name("FoundToast");
     toast->set_outline(HUD_OUTLINE_PX, HUD_OUTLINE);
     toast->set_position(TOAST_AT);
+    // A find's words wrap inside the canvas, below however many lines the HUD line takes.
+    toast->set_autowrap(true);
+    toast->set_custom_minimum_size({HudLine::TOAST_WRAP_PX, 0.0F});
     toast->set_mouse_filter(Control::MouseFilter::IGNORE);
     toast->set_visible(false);
     toast->add_to_group("menu_toast");

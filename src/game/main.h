@@ -43,6 +43,7 @@ class GameAudio;
 class Label;
 class SlotPicker;
 class StandInShell;
+class Tween;
 class Viewport;
 class YardLot;
 class YardView;
@@ -67,7 +68,8 @@ class Main : public Node
     // The run's clocks.
     static constexpr double FLIGHT_SECONDS = CameraRig::FLIGHT_FIRST;
     static constexpr double FLIGHT_SKIP_GUARD_S = 0.2;
-    static constexpr double INTERLUDE_SECONDS = 1.4;
+    static constexpr double INTERLUDE_SECONDS = 1.4; // the closing beat after a clear
+    static constexpr double FULL_HIT_SPEED = MainFeedback::FULL_HIT_SPEED;
     static constexpr double LEAVE_SECONDS = 0.22;
     static constexpr int UNFADE_HOLD_FRAMES = 3;
     static constexpr double UNFADE_SECONDS = 0.35;
@@ -195,8 +197,22 @@ class Main : public Node
     void _write_camera() { _camera.write_camera(); }
     [[nodiscard]] int _down() const;
     [[nodiscard]] SceneBox _box() const;
-    void _sync();
+    // Writes the frame: the thumb zone when it changed, the camera, the HUD (its toast's clock moved on by
+    // dt) and the curtain.
+    void _sync(double dt = 0.0);
+    // The shell's sync, when there is a shell.
+    void _sync_shell();
+
+    // [SECTION] HUD line, play controls and found toast
+    // Shows or hides the HUD line, the thumb zone, the pause and tip buttons and the found toast together;
+    // hiding drops a held line without a throw.
     void set_gameplay_ui_visible(bool on);
+    // Writes the HUD line, the tip button's state and the found toast's time for a frame of dt seconds.
+    void _write_hud(double dt);
+    // The yard reported an event: claims it, and shows and saves what it found.
+    void _on_reported(const std::string& event);
+    // The found toast's place under the HUD line as it is laid out now.
+    [[nodiscard]] glm::vec2 toast_place() const;
 
     // [SECTION] Developer seam
     void freeze(int start_level = 1);
@@ -235,6 +251,18 @@ class Main : public Node
     [[nodiscard]] double orbit_side() const { return _orbit_side; }
     [[nodiscard]] double intro_clock() const { return _intro; }
     [[nodiscard]] double flight_left() const { return _survey; }
+    // The result card's words for a played job's score (the feedback's).
+    [[nodiscard]] ResultWords _result_words(std::int64_t played, const ScoreRecord& score) const
+    {
+        return _feedback.result_words(played, score);
+    }
+    // The claims of the latest clear (finds, earned tops, challenges): the result's news reads the first.
+    [[nodiscard]] const std::vector<SaveState::Row>& claimed() const { return _claimed; }
+    [[nodiscard]] std::vector<SaveState::Row>& claimed() { return _claimed; }
+    [[nodiscard]] double hitstop() const { return _hitstop; }
+    [[nodiscard]] double shake() const { return _shake; }
+    [[nodiscard]] double interlude() const { return _interlude; }
+    [[nodiscard]] double toast_left() const { return _toast_left; }
 
     // [SECTION] Fields shared with the companions
     std::unique_ptr<SwingYard> yard;
@@ -316,7 +344,7 @@ class Main : public Node
     bool _reading_uncapped = false;
     bool _report_visuals = false;
     std::string _dev_screen;
-    std::optional<ResultWords> _result;
+    std::optional<ResultWords> _result; // the result words, held from the clear until the fade ends
 
     // Run clocks.
     double _survey = 0.0;
@@ -362,6 +390,7 @@ class Main : public Node
     bool _swallow_mouse = false;
 
     std::vector<Connection> _ad_links;
+    std::vector<std::shared_ptr<Tween>> _fades; // the play controls' fades in
 };
 
 } // namespace razebrook

@@ -67,7 +67,7 @@ void Main::_scene_tick(double dt)
     }
     _view->draw(*yard, dt);
     _step_camera(dt);
-    _sync();
+    _sync(dt);
 }
 
 void Main::_play_tick(double dt)
@@ -81,7 +81,7 @@ void Main::_play_tick(double dt)
             _finish_leaving();
         }
         _step_camera(dt);
-        _sync();
+        _sync(dt);
         return;
     }
     if (in_flight())
@@ -95,7 +95,7 @@ void Main::_play_tick(double dt)
             _shell->sync(); // the play controls show again
         }
         _view->draw(*yard, dt);
-        _sync();
+        _sync(dt);
         return;
     }
     if (_hitstop > 0.0)
@@ -120,7 +120,7 @@ void Main::_play_tick(double dt)
         _audio->drive(yard->held() ? yard->swing->haul : 0.0);
         _audio->ride(*yard->swing, yard->building->lean_share(), yard->building->fallen);
     }
-    _sync();
+    _sync(dt);
 }
 
 void Main::advance(double seconds, double step)
