@@ -656,9 +656,9 @@ bool Main::bot_can_drive() const
     return yard && !in_closing_beat() && !in_flight() && !in_orbit() && screens.is_empty();
 }
 
-glm::dvec2 Main::bot_drag_pixels(std::string_view /*policy*/, BotMemory& /*mem*/, double /*span*/) const
+Vec2 Main::bot_drag_pixels(std::string_view /*policy*/, BotMemory& /*mem*/, double /*span*/) const
 {
-    return glm::dvec2(0.0); // the driver finds the game by this name, then drives through the thumb
+    return Vec2{}; // the driver finds the game by this, then drives through the thumb
 }
 
 void Main::_bot_step(std::string_view policy, BotMemory& mem)

@@ -3,6 +3,7 @@
 // notifications and the back button, and is the one object that screens, drivers and tools talk to.
 #pragma once
 
+#include "dev/dev_seam.h"
 #include "dev/yard_bot.h"
 #include "engine/platform/crash_handler.h"
 #include "engine/tree/node.h"
@@ -40,7 +41,7 @@ class Viewport;
 class YardLot;
 class YardView;
 
-class Main : public Node
+class Main : public Node, public BotDragPixelsSeam, public BotCanDriveSeam
 {
   public:
     static constexpr std::string_view SAVE_FILE = "razebrook.save";
@@ -137,8 +138,8 @@ class Main : public Node
     void freeze(int start_level = 1);
     void dev_chrome(bool on);
     [[nodiscard]] glm::dvec2 bot_landing() const;
-    [[nodiscard]] bool bot_can_drive() const;
-    [[nodiscard]] glm::dvec2 bot_drag_pixels(std::string_view policy, BotMemory& mem, double span) const;
+    [[nodiscard]] bool bot_can_drive() const override;
+    [[nodiscard]] Vec2 bot_drag_pixels(std::string_view policy, BotMemory& mem, double span) const override;
     void _bot_step(std::string_view policy, BotMemory& mem);
 
     // [SECTION] Parts, for the shell, the companions and tests
