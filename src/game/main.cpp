@@ -73,7 +73,7 @@ std::string json_field(const nlohmann::json& d, const char* key)
 Main::Main() : Main(Os::user_args()) {}
 
 Main::Main(std::vector<std::string> args)
-    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this)
+    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this), _dev(*this)
 {
 }
 
@@ -669,6 +669,13 @@ void Main::_bot_step(std::string_view policy, BotMemory& mem)
     }
     YardBot::step(policy, *yard, mem);
 }
+
+Vec2 Main::bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size)
+{
+    return _dev.bot_touch_pixels(policy, mem, size);
+}
+
+Heartbeat Main::dev_heartbeat() const { return _dev.dev_heartbeat(); }
 
 // [SECTION] The world and the HUD
 

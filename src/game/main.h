@@ -10,6 +10,7 @@
 #include "engine/tree/node_id.h"
 #include "game/camera_rig.h"
 #include "game/crash_report.h"
+#include "game/main_dev.h"
 #include "game/main_save.h"
 #include "game/scene_box.h"
 #include "game/screen_stack.h"
@@ -41,15 +42,19 @@ class Viewport;
 class YardLot;
 class YardView;
 
-class Main : public Node, public BotDragPixelsSeam, public BotCanDriveSeam
+class Main : public Node,
+             public BotDragPixelsSeam,
+             public BotCanDriveSeam,
+             public BotTouchPixelsSeam,
+             public DevHeartbeatSeam
 {
   public:
     static constexpr std::string_view SAVE_FILE = "razebrook.save";
     static constexpr float THUMB_ZONE_ANCHOR_TOP = 0.0F;
     static constexpr double THUMB_ZONE_TOP = 0.45;
     static constexpr double THUMB_LANDING_DROP_PX = 160.0; // below the zone's share where a bot's thumb lands
-    static constexpr int DEV_GUARD_STEPS = 1200;
-    static constexpr int LOOP_JOB = 35;
+    static constexpr int DEV_GUARD_STEPS = MainDev::DEV_GUARD_STEPS;
+    static constexpr int LOOP_JOB = MainDev::LOOP_JOB;
     static constexpr glm::dvec3 REAR_EYE{5.5, 3.4, 12.5};
     static constexpr glm::dvec3 REAR_FOCUS{0.0, 2.2, 3.0};
     static constexpr std::string_view TITLE = "title";
@@ -141,6 +146,10 @@ class Main : public Node, public BotDragPixelsSeam, public BotCanDriveSeam
     [[nodiscard]] bool bot_can_drive() const override;
     [[nodiscard]] Vec2 bot_drag_pixels(std::string_view policy, BotMemory& mem, double span) const override;
     void _bot_step(std::string_view policy, BotMemory& mem);
+    [[nodiscard]] Vec2 bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size) override;
+    [[nodiscard]] Heartbeat dev_heartbeat() const override;
+    // A policy name outside the bots' list was asked for.
+    [[nodiscard]] bool bot_policy_refused() const { return _bot_policy_refused; }
 
     // [SECTION] Parts, for the shell, the companions and tests
     [[nodiscard]] StandInShell* shell() const { return _shell; }
@@ -178,6 +187,7 @@ class Main : public Node, public BotDragPixelsSeam, public BotCanDriveSeam
 
   private:
     friend class MainSave;
+    friend class MainDev;
 
     void _build_world();
     void _build_hud();
@@ -188,6 +198,7 @@ class Main : public Node, public BotDragPixelsSeam, public BotCanDriveSeam
 
     std::vector<std::string> _args;
     MainSave _saves;
+    MainDev _dev;
 
     GameAudio* _audio = nullptr;
     StandInShell* _shell = nullptr;
@@ -218,6 +229,7 @@ class Main : public Node, public BotDragPixelsSeam, public BotCanDriveSeam
     bool _collapse_loop = false;
     bool _reading_uncapped = false;
     bool _report_visuals = false;
+    bool _bot_policy_refused = false;
     std::string _dev_screen;
     bool _has_result = false; // the result words are held (they come with the scoring)
 
