@@ -167,13 +167,8 @@ class RecordingEvents final : public nlohmann::json_sax<nlohmann::json>
         ++_depth;
         return true;
     }
-    bool end_array() override
-    {
-        --_depth;
-        return true;
-    }
-    bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
-                     const nlohmann::detail::exception& /*ex*/) override
+    bool end_array() override { return --_depth >= 0; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
     {
         return false;
     }
@@ -219,23 +214,33 @@ class RecordingEvents final : public nlohmann::json_sax<nlohmann::json>
         case Field::I:
             _event.i = fresh.i;
             break;
-        case Field::X:
-            _event.x = fresh.x;
-            break;
-        case Field::Y:
-            _event.y = fresh.y;
-            break;
         case Field::P:
             _event.p = fresh.p;
             break;
+        default:
+            if (double* slot = real_slot())
+            {
+                *slot = 0.0;
+            }
+            break;
+        }
+    }
+
+    // The event's field of the current key when it holds pixels.
+    double* real_slot()
+    {
+        switch (_field)
+        {
+        case Field::X:
+            return &_event.x;
+        case Field::Y:
+            return &_event.y;
         case Field::RX:
-            _event.rx = fresh.rx;
-            break;
+            return &_event.rx;
         case Field::RY:
-            _event.ry = fresh.ry;
-            break;
-        case Field::NONE:
-            break;
+            return &_event.ry;
+        default:
+            return nullptr;
         }
     }
 
@@ -254,27 +259,11 @@ class RecordingEvents final : public nlohmann::json_sax<nlohmann::json>
     // Pixels are pushed as floats, so a value beyond a float's range is as unusable as a non-finite one.
     void real(double value)
     {
-        if (!std::isfinite(value) ||
-            std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        double* slot = real_slot();
+        if (slot != nullptr && std::isfinite(value) &&
+            std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))
         {
-            return;
-        }
-        switch (_field)
-        {
-        case Field::X:
-            _event.x = value;
-            break;
-        case Field::Y:
-            _event.y = value;
-            break;
-        case Field::RX:
-            _event.rx = value;
-            break;
-        case Field::RY:
-            _event.ry = value;
-            break;
-        default:
-            break;
+            *slot = value;
         }
     }
 

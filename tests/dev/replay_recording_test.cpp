@@ -11,35 +11,13 @@ namespace razebrook
 namespace
 {
 
-ReplayEvent touch(std::int64_t f, int i, double x, double y, bool p)
-{
-    ReplayEvent e;
-    e.f = f;
-    e.i = i;
-    e.x = x;
-    e.y = y;
-    e.p = p;
-    return e;
-}
-
-ReplayEvent drag(std::int64_t f, int i, double x, double y, double rx, double ry)
-{
-    ReplayEvent e;
-    e.f = f;
-    e.drag = true;
-    e.i = i;
-    e.x = x;
-    e.y = y;
-    e.rx = rx;
-    e.ry = ry;
-    return e;
-}
-
 TEST(ReplayRecording, ARecordingWritesInOneLineWithItsKeysInOrderAndReadsBackTheSame)
 {
-    const std::vector<ReplayEvent> events = {touch(3, 1, 270.0, 760.5, true),
-                                             drag(4, 1, 271.25, 760.5, 1.25, 0.0),
-                                             touch(9, 1, 271.25, 760.5, false)};
+    const std::vector<ReplayEvent> events = {
+        {.f = 3, .i = 1, .x = 270.0, .y = 760.5},
+        {.f = 4, .drag = true, .i = 1, .x = 271.25, .y = 760.5, .rx = 1.25},
+        {.f = 9, .i = 1, .x = 271.25, .y = 760.5, .p = false},
+    };
     const std::string text = ReplayRecording::write(events);
     EXPECT_EQ(text, "[{\"f\":3,\"t\":\"touch\",\"i\":1,\"x\":270.0,\"y\":760.5,\"p\":true},"
                     "{\"f\":4,\"t\":\"drag\",\"i\":1,\"x\":271.25,\"y\":760.5,\"rx\":1.25,\"ry\":0.0},"
