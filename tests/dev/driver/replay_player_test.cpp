@@ -264,8 +264,8 @@ TEST_F(Driver, WithoutArgumentsNothingStepsPrintsOrIsWritten)
     frames(40);
     tree->root()->push_input(InputEvent::touch(0, {10.0F, 10.0F}, true));
     frames(2);
-    end();
     EXPECT_EQ(game->calls, 0);
+    end();
     EXPECT_TRUE(folder.lines.empty());
     EXPECT_TRUE(fs::is_empty(folder.base / "user"));
 }
@@ -632,9 +632,9 @@ TEST_F(Driver, RecordPathsOutsideTheFoldersAreRefusedAtTheStart)
         frames(4);
         tree->root()->push_input(InputEvent::touch(0, {20.0F, 40.0F}, true));
         frames(1);
+        EXPECT_TRUE(driver->recorded().empty());
         end();
         EXPECT_EQ(folder.lines, std::vector<std::string>{c.line});
-        EXPECT_TRUE(driver->recorded().empty());
     }
     EXPECT_TRUE(fs::is_empty(folder.base / "user"));
 }
