@@ -75,7 +75,7 @@ Main::Main() : Main(Os::user_args()) {}
 
 Main::Main(std::vector<std::string> args)
     : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this), _thumbs(*this),
-      _camera(*this), _feedback(*this)
+      _camera(*this), _feedback(*this), _dev(*this)
 {
 }
 
@@ -667,9 +667,9 @@ bool Main::bot_can_drive() const
     return yard && !in_closing_beat() && !in_flight() && !in_orbit() && screens.is_empty();
 }
 
-glm::dvec2 Main::bot_drag_pixels(std::string_view /*policy*/, BotMemory& /*mem*/, double /*span*/) const
+Vec2 Main::bot_drag_pixels(std::string_view /*policy*/, BotMemory& /*mem*/, double /*span*/) const
 {
-    return glm::dvec2(0.0); // the driver finds the game by this name, then drives through the thumb
+    return Vec2{}; // the driver finds the game by this, then drives through the thumb
 }
 
 void Main::_bot_step(std::string_view policy, BotMemory& mem)
@@ -680,6 +680,13 @@ void Main::_bot_step(std::string_view policy, BotMemory& mem)
     }
     YardBot::step(policy, *yard, mem);
 }
+
+Vec2 Main::bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size)
+{
+    return _dev.bot_touch_pixels(policy, mem, size);
+}
+
+Heartbeat Main::dev_heartbeat() const { return _dev.dev_heartbeat(); }
 
 // [SECTION] The world and the HUD
 

@@ -834,7 +834,7 @@ TEST_F(MainRoot, TheBotLandsInTheThumbZoneAndItsStepsPlayTheYard)
     EXPECT_DOUBLE_EQ(at.x, canvas.x / 2.0);
     EXPECT_DOUBLE_EQ(at.y, 0.45 * canvas.y + 160.0);
     BotMemory mem;
-    EXPECT_EQ(root->bot_drag_pixels("operator", mem, 100.0), glm::dvec2(0.0));
+    EXPECT_EQ(root->bot_drag_pixels("operator", mem, 100.0), Vec2{});
     bool touched = false;
     for (int i = 0; i < 600 && !touched; ++i)
     {
