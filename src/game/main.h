@@ -229,6 +229,9 @@ class Main : public Node,
     void _bot_step(std::string_view policy, BotMemory& mem);
     [[nodiscard]] Vec2 bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size) override;
     [[nodiscard]] Heartbeat dev_heartbeat() const override;
+    // The developer lens the camera takes instead of its own pose; none gives the camera its own back.
+    void set_dev_lens(std::optional<CameraShot> lens) { _dev_lens = lens; }
+    [[nodiscard]] const std::optional<CameraShot>& dev_lens() const { return _dev_lens; }
     // A policy name outside the bots' list was asked for.
     [[nodiscard]] bool bot_policy_refused() const { return _bot_policy_refused; }
 
