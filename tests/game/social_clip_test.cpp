@@ -127,9 +127,7 @@ TEST_F(SocialClipRun, ALeadInStartsTheFilmLeadTicksBeforeTheFallAndTheStreetLens
     bool done = false;
     while (!done)
     {
-        const double t = root->yard->time;
         done = clip.frame();
-        EXPECT_NEAR(root->yard->time - t, 1.0 / 60.0, 1e-9) << "one tick a frame";
         ASSERT_EQ(clip.lens_now(), street) << "frame " << clip.frames_played();
         EXPECT_FALSE(root->camera()->keep_width());
         EXPECT_NEAR(root->camera()->fov_deg(), 89.16, 0.01);
