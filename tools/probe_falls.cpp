@@ -297,8 +297,7 @@ void pancake_step(Main& root, BotMemory& mem, PancakePick& pick)
     {
         return;
     }
-    const ThumbAnswer answer =
-        YardBot::_operator(yard, mem, [&pick](const SwingYard& y) { return pick(y); });
+    const ThumbAnswer answer = YardBot::_operator(yard, mem, [&pick](const SwingYard& y) { return pick(y); });
     if (answer.down != yard.thumb_down)
     {
         if (answer.down)
@@ -342,8 +341,8 @@ ClipRun clip_run(Main& root, std::int64_t job, std::string_view aim)
         return out;
     }
     out.kind = b.fall.kind == Building::PANCAKE ? "pancake" : "topple";
-    const RoofMeasure m = FallClip::measure(
-        FallClip::roof(root.view()->building(), b.spec.height, b.fall.seconds));
+    const RoofMeasure m =
+        FallClip::measure(FallClip::roof(root.view()->building(), b.spec.height, b.fall.seconds));
     out.path = m.path_deg;
     out.turn = m.turn_deg;
     const Vec2 tilt = b.tilt();
@@ -383,9 +382,10 @@ std::vector<std::string> clip_report(Main& root)
     std::vector<std::string> lines;
     lines.push_back("# M93a: straight down, the clip bot's way (" + stamp() + ")");
     lines.push_back("");
-    lines.push_back("Ordinary aim is the operator bot. Pancake pick is the same thumb aimed at the next column of "
-                    "`YardBot.order_to(b, PANCAKE)`. Path is degrees off vertical of the roof's centroid (0 is "
-                    "straight down). Roof turn is the most any roof piece has turned at half the fall.");
+    lines.push_back(
+        "Ordinary aim is the operator bot. Pancake pick is the same thumb aimed at the next column of "
+        "`YardBot.order_to(b, PANCAKE)`. Path is degrees off vertical of the roof's centroid (0 is "
+        "straight down). Roof turn is the most any roof piece has turned at half the fall.");
     lines.push_back("");
     lines.push_back("| job | aim | fall | path deg | roof turn deg | lean deg |");
     lines.push_back("|---|---|---|---|---|---|");
@@ -404,8 +404,8 @@ std::vector<std::string> clip_report(Main& root)
     const int runs = static_cast<int>(CLIP_JOBS.size());
     lines.push_back("");
     lines.push_back(ProbeText::format(
-        "One-piece tips (roof turn over 20 degrees): ordinary %d of %d, pancake pick %d of %d.", tips[0], runs,
-        tips[1], runs));
+        "One-piece tips (roof turn over 20 degrees): ordinary %d of %d, pancake pick %d of %d.", tips[0],
+        runs, tips[1], runs));
     lines.push_back("");
     return lines;
 }

@@ -3,9 +3,10 @@
 // lens. It writes no file; record the window. With --headless it plays the same ticks unseen. For example
 //   social_clip -- bot=operator lead=2 lens=facade frames=600
 // Exit code 0 for a finished clip, 1 for a refused state or argument, or a lead-in run that never fell.
+#include "game/social_clip.h"
+
 #include "engine/app/engine_app.h"
 #include "engine/tree/scene_tree.h"
-#include "game/social_clip.h"
 #include "tool_start.h"
 
 #include <cstdio>

@@ -33,10 +33,11 @@ inline bool fresh_user_dir(EngineOptions& options, std::string_view tool)
     const std::optional<std::filesystem::path> folder = RunModes::fresh_folder();
     if (!folder)
     {
-        std::fprintf(stderr,
-                     "%.*s: no user folder of its own could be made in the temporary folder (%s); give one with "
-                     "--user-dir.\n",
-                     static_cast<int>(tool.size()), tool.data(), std::strerror(errno));
+        std::fprintf(
+            stderr,
+            "%.*s: no user folder of its own could be made in the temporary folder (%s); give one with "
+            "--user-dir.\n",
+            static_cast<int>(tool.size()), tool.data(), std::strerror(errno));
         return false;
     }
     options.user_dir = *folder;

@@ -14,7 +14,8 @@ std::vector<RoofPoses> FallClip::roof(const BuildingView& view, double height, d
     {
         if (piece.pos.y >= ROOF_SHARE * height)
         {
-            out.push_back({view.placed(piece, 0.0), view.placed(piece, seconds / 2.0), view.placed(piece, seconds)});
+            out.push_back(
+                {view.placed(piece, 0.0), view.placed(piece, seconds / 2.0), view.placed(piece, seconds)});
         }
     }
     return out;
@@ -47,7 +48,8 @@ RoofMeasure FallClip::measure(const std::vector<RoofPoses>& roof)
 double FallClip::turn_deg(const glm::dmat3& from, const glm::dmat3& to)
 {
     const glm::dmat3 relative = glm::transpose(orthonormal(from)) * orthonormal(to);
-    const double cosine = std::clamp((relative[0][0] + relative[1][1] + relative[2][2] - 1.0) / 2.0, -1.0, 1.0);
+    const double cosine =
+        std::clamp((relative[0][0] + relative[1][1] + relative[2][2] - 1.0) / 2.0, -1.0, 1.0);
     return std::acos(cosine) * 180.0 / std::numbers::pi;
 }
 

@@ -233,7 +233,8 @@ bool SocialClip::frame()
     if (!_fall_told && m.yard && m.yard->building && m.yard->building->fallen)
     {
         _fall_told = true;
-        Log::info(format_text("social_clip: the building fell at %.2f s", static_cast<double>(_count) / 60.0));
+        Log::info(
+            format_text("social_clip: the building fell at %.2f s", static_cast<double>(_count) / 60.0));
     }
     if (!_settings.music)
     {

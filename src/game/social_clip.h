@@ -24,15 +24,15 @@ struct ClipSettings
 {
     int frames = 600;
     std::string state = "swing";
-    std::string bot;         // empty: no bot
-    std::string lens;        // "street", "facade", "ball"; anything else keeps the game's camera
-    double lead = 0.0;       // s before the fall the film starts; 0 seeks the state instead
-    std::int64_t job = 0;    // the lead-in's job; 0 leaves job 1 as the freeze does
-    bool music = true;       // false mutes the "Music" bus every frame
-    double fill = 0.62;      // street lens: share of the frame's height the building fills
-    double eye_h = 1.6;      // street lens: eye height above the building's base, m
-    double side = 4.0;       // street lens: eye offset along +x from the building's centre, m
-    bool hud = false;        // keep the HUD and toasts visible
+    std::string bot;      // empty: no bot
+    std::string lens;     // "street", "facade", "ball"; anything else keeps the game's camera
+    double lead = 0.0;    // s before the fall the film starts; 0 seeks the state instead
+    std::int64_t job = 0; // the lead-in's job; 0 leaves job 1 as the freeze does
+    bool music = true;    // false mutes the "Music" bus every frame
+    double fill = 0.62;   // street lens: share of the frame's height the building fills
+    double eye_h = 1.6;   // street lens: eye height above the building's base, m
+    double side = 4.0;    // street lens: eye offset along +x from the building's centre, m
+    bool hud = false;     // keep the HUD and toasts visible
 
     bool operator==(const ClipSettings&) const = default;
 };

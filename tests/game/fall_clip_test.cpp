@@ -47,8 +47,8 @@ TEST(FallClip, PathIsDegreesOffVerticalOfTheCentroidsTravel)
         EXPECT_NEAR(m.path_deg, c.path_deg, 0.02) << c.to.x << " " << c.to.y << " " << c.to.z;
     }
     // Two pieces that part evenly to either side keep their centroid over the drop.
-    const RoofMeasure parted = FallClip::measure({{at({-1, 9, 0}), at({-1, 9, 0}), at({-5, 1, 0})},
-                                                  {at({1, 9, 0}), at({1, 9, 0}), at({5, 1, 0})}});
+    const RoofMeasure parted = FallClip::measure(
+        {{at({-1, 9, 0}), at({-1, 9, 0}), at({-5, 1, 0})}, {at({1, 9, 0}), at({1, 9, 0}), at({5, 1, 0})}});
     EXPECT_NEAR(parted.path_deg, 0.0, 1e-9);
 }
 

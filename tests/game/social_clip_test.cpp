@@ -1,9 +1,8 @@
 // The social clip runner on a frozen root: its arguments and refusals, the lead-in that starts the film a
 // chosen time before the fall, the lenses it holds, and one tick of play per frame of film.
-#include "game/social_clip.h"
-
 #include "engine/platform/log.h"
 #include "engine/scene_3d/camera_3d.h"
+#include "game/social_clip.h"
 #include "game/yard_view.h"
 #include "game_root.h"
 
@@ -83,7 +82,8 @@ TEST(SocialClipArgs, RefusesAnEyeAtInfinityAClipWithoutEndAndNumbersThatDoNotRea
         {"frames=lots", "social_clip: 'frames=lots' needs a number"},
         {"fill=nan", "social_clip: 'fill=nan' needs a number"},
         {"lead=2s", "social_clip: 'lead=2s' needs a number"},
-        {"job=99999999999999999999", "social_clip: 'job=99999999999999999999' needs a whole job number up to 100000"},
+        {"job=99999999999999999999",
+         "social_clip: 'job=99999999999999999999' needs a whole job number up to 100000"},
         {"bot=nobody", "social_clip: bot 'nobody' is no policy"},
     };
     for (const auto& [arg, refusal] : cases)
@@ -108,7 +108,7 @@ TEST_F(SocialClipRun, ALeadInStartsTheFilmLeadTicksBeforeTheFallAndTheStreetLens
 {
     Lines lines;
     auto clip_ptr = clip_of({"bot=operator", "lead=2", "lens=street", "frames=130"});
-        SocialClip& clip = *clip_ptr;
+    SocialClip& clip = *clip_ptr;
     ASSERT_FALSE(clip.start().has_value());
     ASSERT_GT(clip.fall_step(), 120);
     EXPECT_EQ(clip.film_start_step(), clip.fall_step() - 120);
@@ -143,7 +143,7 @@ TEST_F(SocialClipRun, ALeadLongerThanTheRunToTheFallStartsAtTheFreshJobsFirstTic
 {
     Lines lines;
     auto clip_ptr = clip_of({"bot=operator", "lead=1000", "job=2", "frames=1"});
-        SocialClip& clip = *clip_ptr;
+    SocialClip& clip = *clip_ptr;
     ASSERT_FALSE(clip.start().has_value());
     EXPECT_EQ(clip.film_start_step(), 0);
     EXPECT_EQ(root->yard->job, 2);
@@ -200,10 +200,10 @@ TEST_F(SocialClipRun, WithoutALeadInTheJobArgumentChangesNothing)
         GTEST_SKIP() << "this build's root seeks no developer states";
     }
     std::vector<std::int64_t> jobs;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"state=swing"},
-                                                std::vector<std::string>{"state=swing", "job=9"}})
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"state=swing"}, std::vector<std::string>{"state=swing", "job=9"}})
     {
-        SocialClip clip(*root, settings_of(args));  // NOLINT
+        SocialClip clip(*root, settings_of(args)); // NOLINT
         ASSERT_FALSE(clip.start().has_value());
         jobs.push_back(root->yard->job);
     }
@@ -214,7 +214,7 @@ TEST_F(SocialClipRun, ARefusedStateEndsTheStartWithItsLineAndExitCodeOne)
 {
     Lines lines;
     auto clip_ptr = clip_of({"state=nope"});
-        SocialClip& clip = *clip_ptr;
+    SocialClip& clip = *clip_ptr;
     EXPECT_EQ(clip.start(), std::optional<int>(1));
     ASSERT_FALSE(lines.err.empty());
     EXPECT_EQ(lines.err.back(), "social_clip: 'nope' refused");

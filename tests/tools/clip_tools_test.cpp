@@ -67,7 +67,8 @@ TEST(SocialClip, ALeadInOfTwoSecondsFellsTheBuildingTwoSecondsIntoTheFilm)
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 2U) << r.out;
     int step = 0;
-    EXPECT_EQ(std::sscanf(lines[0].c_str(), "social_clip: the building falls 2.00 s into the film (step %d)", &step),
+    EXPECT_EQ(std::sscanf(lines[0].c_str(), "social_clip: the building falls 2.00 s into the film (step %d)",
+                          &step),
               1)
         << lines[0];
     EXPECT_GT(step, 120);

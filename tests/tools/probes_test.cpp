@@ -10,9 +10,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
-#include <unistd.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace razebrook
@@ -277,7 +277,8 @@ TEST(ProbeFalls, WritesTheFallsReportThenPlaysTheClipRunsInTheWholeGame)
     fs::remove_all(outside);
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed_err.code, 1);
-    EXPECT_NE(failed_err.out.find("probe_falls: could not write build/m93/falls_clip.md\n"), std::string::npos)
+    EXPECT_NE(failed_err.out.find("probe_falls: could not write build/m93/falls_clip.md\n"),
+              std::string::npos)
         << failed_err.out;
     EXPECT_EQ(outside_falls, falls) << "outputs are inside the project folder";
     EXPECT_EQ(without_stamp(failed.out), without_stamp(r.out));
@@ -298,24 +299,28 @@ TEST(ProbeFalls, WritesTheFallsReportThenPlaysTheClipRunsInTheWholeGame)
     std::smatch stamp;
     ASSERT_TRUE(std::regex_match(
         c[0], stamp,
-        std::regex(R"(# M93a: straight down, the clip bot's way \(head ([0-9a-f]+|unknown), \d{4}-\d\d-\d\d\))")))
+        std::regex(
+            R"(# M93a: straight down, the clip bot's way \(head ([0-9a-f]+|unknown), \d{4}-\d\d-\d\d\))")))
         << c[0];
     const std::string head = stamp[1].str();
-    if (std::system(("git -C '" + std::string(RAZEBROOK_BUILD_DIR) + "' rev-parse HEAD >/dev/null 2>&1").c_str()) ==
+    if (std::system(
+            ("git -C '" + std::string(RAZEBROOK_BUILD_DIR) + "' rev-parse HEAD >/dev/null 2>&1").c_str()) ==
         0)
     {
         EXPECT_NE(head, "unknown") << "a run in a checkout names its commit";
     }
     EXPECT_NE(failed.out.find("(head unknown, "), std::string::npos) << "outside a checkout";
     EXPECT_EQ(c[1], "");
-    EXPECT_EQ(c[2], "Ordinary aim is the operator bot. Pancake pick is the same thumb aimed at the next column of "
-                    "`YardBot.order_to(b, PANCAKE)`. Path is degrees off vertical of the roof's centroid (0 is "
-                    "straight down). Roof turn is the most any roof piece has turned at half the fall.");
+    EXPECT_EQ(c[2],
+              "Ordinary aim is the operator bot. Pancake pick is the same thumb aimed at the next column of "
+              "`YardBot.order_to(b, PANCAKE)`. Path is degrees off vertical of the roof's centroid (0 is "
+              "straight down). Roof turn is the most any roof piece has turned at half the fall.");
     EXPECT_EQ(c[3], "");
     EXPECT_EQ(c[4], "| job | aim | fall | path deg | roof turn deg | lean deg |");
     EXPECT_EQ(c[5], "|---|---|---|---|---|---|");
-    const std::regex row(R"(\| (\d+) \| (ordinary|pancake pick) \| (pancake|topple|never fell) \| (\d+\.\d) \| )"
-                         R"((\d+\.\d) \| (\d+\.\d\d) \|)");
+    const std::regex row(
+        R"(\| (\d+) \| (ordinary|pancake pick) \| (pancake|topple|never fell) \| (\d+\.\d) \| )"
+        R"((\d+\.\d) \| (\d+\.\d\d) \|)");
     std::array<int, 2> tips{};
     for (int i = 0; i < 16; ++i)
     {
@@ -339,7 +344,8 @@ TEST(ProbeFalls, WritesTheFallsReportThenPlaysTheClipRunsInTheWholeGame)
     // The console: the falls report up to the every-job table's header, then the whole clip report.
     const std::size_t header = out.size() - c.size() - 1;
     ASSERT_GE(out.size(), c.size() + 10);
-    EXPECT_EQ(out[header], "| job | order | fall | lean at the fall | band | support share | first broken (row,col) |");
+    EXPECT_EQ(out[header],
+              "| job | order | fall | lean at the fall | band | support share | first broken (row,col) |");
     for (std::size_t i = 0; i <= header; ++i)
     {
         EXPECT_EQ(out[i], file[i]);
