@@ -4,7 +4,6 @@
 // Argument: the clip report's path (default build/m93/falls_clip.md). Paths are inside the project folder.
 #include "dev/probe_text.h"
 #include "dev/yard_bot.h"
-#include "engine/app/engine_app.h"
 #include "engine/platform/files.h"
 #include "engine/platform/os.h"
 #include "game/fall_clip.h"
@@ -297,22 +296,7 @@ void pancake_step(Main& root, BotMemory& mem, PancakePick& pick)
     {
         return;
     }
-    const ThumbAnswer answer = YardBot::_operator(yard, mem, [&pick](const SwingYard& y) { return pick(y); });
-    if (answer.down != yard.thumb_down)
-    {
-        if (answer.down)
-        {
-            yard.touch(true);
-        }
-        else
-        {
-            yard.lift();
-        }
-    }
-    if (answer.down)
-    {
-        yard.drag(answer.offset);
-    }
+    YardBot::apply(yard, YardBot::_operator(yard, mem, [&pick](const SwingYard& y) { return pick(y); }));
 }
 
 ClipRun clip_run(Main& root, std::int64_t job, std::string_view aim)
@@ -464,17 +448,6 @@ int main(int argc, char** argv)
     }
     const std::string clip_out = read.args.path.empty() ? std::string(CLIP_OUT) : read.args.path;
     tool_start::game_log_to_stderr();
-    return EngineApp::run(
-        "probe_falls", args,
-        [&clip_out](SceneTree& tree, const EngineOptions&)
-        {
-            Main* root = tool_start::make_root(tree);
-            if (root == nullptr)
-            {
-                return false;
-            }
-            tree.quit(run_probe(*root, clip_out));
-            return true;
-        },
-        [](EngineOptions& options) { return tool_start::fresh_user_dir(options, "probe_falls"); });
+    return tool_start::run("probe_falls", args,
+                           [&clip_out](SceneTree&, Main& root) { return run_probe(root, clip_out); });
 }

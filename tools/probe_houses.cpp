@@ -2,7 +2,6 @@
 // operator's eye for its floors, read from a frozen main scene that is never shown. No arguments.
 // Rectangles print as (x, y, width, depth) on the ground plane; boxes as their least corner and size.
 #include "dev/probe_text.h"
-#include "engine/app/engine_app.h"
 #include "game/building_view.h"
 #include "game/operator_camera.h"
 #include "sim/tuning.h"
@@ -69,18 +68,10 @@ int main(int argc, char** argv)
         return ProbeText::refuse(read);
     }
     tool_start::game_log_to_stderr();
-    return EngineApp::run(
-        "probe_houses", args,
-        [](SceneTree& tree, const EngineOptions&)
-        {
-            Main* root = tool_start::make_root(tree);
-            if (root == nullptr)
-            {
-                return false;
-            }
-            print_houses(*root);
-            tree.quit(0);
-            return true;
-        },
-        [](EngineOptions& options) { return tool_start::fresh_user_dir(options, "probe_houses"); });
+    return tool_start::run("probe_houses", args,
+                           [](SceneTree&, Main& root)
+                           {
+                               print_houses(root);
+                               return 0;
+                           });
 }

@@ -5,7 +5,6 @@
 // Exit code 0 for a finished clip, 1 for a refused state or argument, or a lead-in run that never fell.
 #include "game/social_clip.h"
 
-#include "engine/app/engine_app.h"
 #include "engine/tree/scene_tree.h"
 #include "tool_start.h"
 
@@ -17,23 +16,17 @@ int main(int argc, char** argv)
     using namespace razebrook;
     const std::vector<std::string> args = tool_start::engine_args(argc, argv, false);
     const ClipSettingsRead read = SocialClip::read(tool_start::user_args(args));
-    if (!read.ok && !read.refusal.empty())
+    if (!read.ok)
     {
         std::fprintf(stderr, "%s\n", read.refusal.c_str());
         return SocialClip::FAILED;
     }
-    return EngineApp::run(
-        "social_clip", args,
-        [&read](SceneTree& tree, const EngineOptions&)
-        {
-            Main* root = tool_start::make_root(tree);
-            if (root == nullptr)
-            {
-                return false;
-            }
-            // After the game, as the driver sits: the clip steps the frozen root once a frame.
-            tree.root()->add_child(std::make_unique<SocialClip>(*root, read.settings));
-            return true;
-        },
-        [](EngineOptions& options) { return tool_start::fresh_user_dir(options, "social_clip"); });
+    return tool_start::run("social_clip", args,
+                           [&read](SceneTree& tree, Main& root) -> std::optional<int>
+                           {
+                               // After the game, as the driver sits: the clip steps the frozen root once a
+                               // frame and ends the run.
+                               tree.root()->add_child(std::make_unique<SocialClip>(root, read.settings));
+                               return std::nullopt;
+                           });
 }

@@ -3,6 +3,7 @@
 // lines kept off standard output for the tools whose output is a report.
 #pragma once
 
+#include "engine/app/engine_app.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/log.h"
 #include "engine/tree/scene_tree.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +84,31 @@ inline Main* make_root(SceneTree& tree)
 {
     tree.root()->set_content_scale({1080.0F, 2340.0F});
     return dynamic_cast<Main*>(tree.change_main_scene_now([] { return std::make_unique<Main>(); }));
+}
+
+// Runs the engine on args with the game's main scene made and a fresh user folder, then body on the root:
+// the exit code to quit with after this frame, or none to let the frames run (a node of the tool's own
+// ends them).
+inline int run(std::string_view tool, const std::vector<std::string>& args,
+               const std::function<std::optional<int>(SceneTree&, Main&)>& body)
+{
+    const std::string name(tool);
+    return EngineApp::run(
+        name, args,
+        [&body](SceneTree& tree, const EngineOptions&)
+        {
+            Main* root = make_root(tree);
+            if (root == nullptr)
+            {
+                return false;
+            }
+            if (const std::optional<int> code = body(tree, *root))
+            {
+                tree.quit(*code);
+            }
+            return true;
+        },
+        [&name](EngineOptions& options) { return fresh_user_dir(options, name); });
 }
 
 } // namespace razebrook::tool_start

@@ -102,14 +102,22 @@ class SocialClipRun : public GameRoot
         start(Run::FROZEN);
         return std::make_unique<SocialClip>(*root, settings_of(args));
     }
+    // A clip started with a lead-in: the film's first frame is next.
+    SocialClip& lead_in(const std::vector<std::string>& args)
+    {
+        kept = clip_of(args);
+        EXPECT_FALSE(kept->start().has_value());
+        EXPECT_EQ(lines.clip_out().size(), 1U);
+        return *kept;
+    }
+
+    Lines lines;
+    std::unique_ptr<SocialClip> kept;
 };
 
 TEST_F(SocialClipRun, ALeadInStartsTheFilmLeadTicksBeforeTheFallAndTheStreetLensStaysPutThroughIt)
 {
-    Lines lines;
-    auto clip_ptr = clip_of({"bot=operator", "lead=2", "lens=street", "frames=130"});
-    SocialClip& clip = *clip_ptr;
-    ASSERT_FALSE(clip.start().has_value());
+    SocialClip& clip = lead_in({"bot=operator", "lead=2", "lens=street", "frames=130"});
     ASSERT_GT(clip.fall_step(), 120);
     EXPECT_EQ(clip.film_start_step(), clip.fall_step() - 120);
     EXPECT_FALSE(root->yard->building->fallen);
@@ -141,10 +149,7 @@ TEST_F(SocialClipRun, ALeadInStartsTheFilmLeadTicksBeforeTheFallAndTheStreetLens
 
 TEST_F(SocialClipRun, ALeadLongerThanTheRunToTheFallStartsAtTheFreshJobsFirstTick)
 {
-    Lines lines;
-    auto clip_ptr = clip_of({"bot=operator", "lead=1000", "job=2", "frames=1"});
-    SocialClip& clip = *clip_ptr;
-    ASSERT_FALSE(clip.start().has_value());
+    SocialClip& clip = lead_in({"bot=operator", "lead=1000", "job=2", "frames=1"});
     EXPECT_EQ(clip.film_start_step(), 0);
     EXPECT_EQ(root->yard->job, 2);
     EXPECT_EQ(root->yard->time, 0.0);
@@ -212,7 +217,6 @@ TEST_F(SocialClipRun, WithoutALeadInTheJobArgumentChangesNothing)
 
 TEST_F(SocialClipRun, ARefusedStateEndsTheStartWithItsLineAndExitCodeOne)
 {
-    Lines lines;
     auto clip_ptr = clip_of({"state=nope"});
     SocialClip& clip = *clip_ptr;
     EXPECT_EQ(clip.start(), std::optional<int>(1));
