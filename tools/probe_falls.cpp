@@ -439,14 +439,12 @@ int run_probe(Main& root, const std::string& clip_out)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args = tool_start::engine_args(argc, argv, true);
-    const std::vector<std::string> user = tool_start::user_args(args);
-    const ProbeArgsRead read =
-        ProbeText::read_args("probe_falls", ProbeText::PATH_ARG, {user.begin(), user.end()});
-    if (!read.ok)
+    const std::optional<ProbeArgs> read = tool_start::probe_args("probe_falls", ProbeText::PATH_ARG, args);
+    if (!read)
     {
-        return ProbeText::refuse(read);
+        return 1;
     }
-    const std::string clip_out = read.args.path.empty() ? std::string(CLIP_OUT) : read.args.path;
+    const std::string clip_out = read->path.empty() ? std::string(CLIP_OUT) : read->path;
     tool_start::game_log_to_stderr();
     return tool_start::run("probe_falls", args,
                            [&clip_out](SceneTree&, Main& root) { return run_probe(root, clip_out); });

@@ -60,12 +60,10 @@ void print_houses(Main& root)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args = tool_start::engine_args(argc, argv, true);
-    const std::vector<std::string> user = tool_start::user_args(args);
-    const ProbeArgsRead read =
-        ProbeText::read_args("probe_houses", ProbeText::NO_KEYS, {user.begin(), user.end()});
-    if (!read.ok)
+    const std::optional<ProbeArgs> read = tool_start::probe_args("probe_houses", ProbeText::NO_KEYS, args);
+    if (!read)
     {
-        return ProbeText::refuse(read);
+        return 1;
     }
     tool_start::game_log_to_stderr();
     return tool_start::run("probe_houses", args,

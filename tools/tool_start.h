@@ -3,6 +3,7 @@
 // lines kept off standard output for the tools whose output is a report.
 #pragma once
 
+#include "dev/probe_text.h"
 #include "engine/app/engine_app.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/log.h"
@@ -77,6 +78,21 @@ inline std::vector<std::string> user_args(const std::vector<std::string>& args)
 {
     CommandLineResult parsed = CommandLine::parse(args);
     return parsed.ok ? parsed.options.user_args : std::vector<std::string>{};
+}
+
+// A probe's own arguments among args, read as the simulation probes read theirs; none (the refusal said on
+// standard error) when one cannot be read.
+inline std::optional<ProbeArgs> probe_args(std::string_view tool, unsigned keys,
+                                           const std::vector<std::string>& args)
+{
+    const std::vector<std::string> user = user_args(args);
+    const ProbeArgsRead read = ProbeText::read_args(tool, keys, {user.begin(), user.end()});
+    if (!read.ok)
+    {
+        ProbeText::refuse(read);
+        return std::nullopt;
+    }
+    return read.args;
 }
 
 // Makes the game's main scene under the tree's root on the design canvas; nullptr when it is no game root.
