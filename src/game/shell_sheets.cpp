@@ -1,0 +1,99 @@
+// The shell's side of the kit's sheets: which sheet each name gets, its words and fields, and which of the
+// root's operations its signals reach; and the star row of a won result card.
+#include "engine/draw/draw_list.h"
+#include "game/game_root.h"
+#include "game/shell.h"
+#include "game/ui_theme.h"
+#include "menu_kit/pause_sheet.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace razebrook
+{
+
+// [SECTION] The pause sheet
+
+std::unique_ptr<Sheet> Shell::_make_pause()
+{
+    auto sheet = std::make_unique<PauseSheet>();
+    sheet->look = look;
+    sheet->has_restart = true;
+    // The game stops through its screen stack, not by pausing the tree.
+    sheet->pauses_tree = false;
+    sheet->words["restart"] = "Restart job";
+    // The kit closes every sheet before either signal, so "pause" has already left the stack.
+    NodeHandle<Shell> self(this);
+    sheet->keep(sheet->restart_pressed.connect(
+        [self]
+        {
+            if (Shell* shell = self.get())
+            {
+                shell->_game.abandon_site();
+                shell->start_play();
+            }
+        }));
+    sheet->keep(sheet->home_pressed.connect(
+        [self]
+        {
+            if (Shell* shell = self.get())
+            {
+                shell->_game.abandon_site();
+                shell->_game.screens.clear();
+                shell->_game.screens.push(std::string(TITLE));
+                shell->sync();
+            }
+        }));
+    return sheet;
+}
+
+// [SECTION] The star row
+
+Shell::StarRow::StarRow(int stars_shown) : Control("StarRow"), stars(stars_shown)
+{
+    set_mouse_filter(MouseFilter::IGNORE);
+    set_custom_minimum_size({0.0F, HEIGHT});
+}
+
+glm::vec2 Shell::StarRow::centre(int i) const
+{
+    return {size().x / 2.0F + static_cast<float>(i - 1) * GAP, HEIGHT / 2.0F};
+}
+
+std::vector<glm::vec2> Shell::star_points(glm::vec2 c, float r)
+{
+    constexpr int CORNERS = 10;
+    constexpr double STEP_DEG = 36.0;
+    std::vector<glm::vec2> points;
+    points.reserve(CORNERS);
+    for (int k = 0; k < CORNERS; ++k)
+    {
+        const double a = (-90.0 + STEP_DEG * k) * std::numbers::pi / 180.0;
+        const double radius = static_cast<double>(k % 2 == 0 ? r : StarRow::INNER_SHARE * r);
+        points.emplace_back(c.x + static_cast<float>(radius * std::cos(a)),
+                            c.y + static_cast<float>(radius * std::sin(a)));
+    }
+    return points;
+}
+
+void Shell::StarRow::draw(DrawList& list)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        std::vector<glm::vec2> corners = star_points(centre(i), RADIUS);
+        std::vector<glm::vec2> outline = corners;
+        outline.push_back(corners.front());
+        if (i < stars)
+        {
+            list.polygon(std::move(corners), UiTheme::AMBER, true);
+            list.polyline(std::move(outline), {0.0F, 0.0F, 0.0F, EARNED_EDGE_ALPHA}, EARNED_EDGE_PX, false,
+                          true);
+        }
+        else
+        {
+            list.polyline(std::move(outline), UiTheme::DIM, OPEN_EDGE_PX, false, true);
+        }
+    }
+}
+
+} // namespace razebrook
