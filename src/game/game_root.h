@@ -3,6 +3,7 @@
 // its place.
 #pragma once
 
+#include "game/result_words.h"
 #include "game/screen_stack.h"
 #include "sim/save_state.h"
 #include "sim/swing_yard.h"
@@ -44,6 +45,10 @@ class GameRoot
     [[nodiscard]] virtual std::string status_line() const = 0;
     // Leaves the job being played: a fresh yard of the same job, the interlude, result and flight cleared.
     virtual void abandon_site() = 0;
+    // Leaves the result card (Next, Retry, or Home and back with `home`): the fade to black.
+    virtual void dismiss_result(bool home) = 0;
+    // The result words held from the clear until the fade ends.
+    [[nodiscard]] virtual ResultWords result_info() const = 0;
     // Whether it wrote the career.
     virtual bool _save() = 0;
 

@@ -12,6 +12,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "game/game_root.h"
+#include "game/menu_look.h"
+#include "game/title_art.h"
 #include "game/ui_theme.h"
 #include "menu_kit/menu_theme.h"
 
@@ -87,11 +89,16 @@ void Shell::_ensure_built()
         return;
     }
     _built = true;
-    look = std::make_shared<MenuTheme>();
+    look = MenuLook::make();
     _factories.emplace(std::string(PAUSE), [this] { return _make_pause(); });
+    _factories.emplace(std::string(RESULT), [this] { return _make_result(); });
     _build_title();
     _build_intro();
     _wire_taps(*this);
+    // Every short text under the shell, sheets included, reads in capitals from now on.
+    auto caps = std::make_unique<MenuLook::Caps>();
+    caps->target = NodeHandle<Node>(this);
+    _panels.at(std::string(TITLE))->add_child(std::move(caps));
 }
 
 void Shell::_build_title()
@@ -100,6 +107,12 @@ void Shell::_build_title()
     _panels.emplace(std::string(TITLE), title);
     title->add_child(UiTheme::shade(true, TOP_SHADE_PX, TOP_SHADE_ALPHA))->set_name("TopShade");
     title->add_child(UiTheme::shade(false, BOTTOM_SHADE_PX, BOTTOM_SHADE_ALPHA))->set_name("BottomShade");
+    auto art = std::make_unique<TitleArt>("TitleArt");
+    art->set_anchors(0.0F, 0.0F, 1.0F, 0.0F);
+    art->set_offsets(0.0F, TITLE_ART_TOP, 0.0F, TITLE_ART_TOP + TitleArt::HEIGHT);
+    art->set_mouse_filter(MouseFilter::IGNORE);
+    art->add_to_group("menu_check_skip");
+    _title_art = title->add_child(std::move(art));
 
     Button* play = title->add_child(look->primary("Play"));
     play->set_name("Play");
@@ -414,6 +427,7 @@ void Shell::_end_fade()
 
 void Shell::_refresh_title()
 {
+    _title_art->motion = _game.title_motion;
     if (_game.yard)
     {
         _words->set_text(_game.status_line());

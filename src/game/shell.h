@@ -8,6 +8,7 @@
 #include "menu_kit/sheet.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ class GameRoot;
 class Label;
 class MenuTheme;
 class SceneTree;
+class TitleArt;
 
 class Shell : public Control
 {
@@ -78,6 +80,8 @@ class Shell : public Control
 
     // The result card's scrim: lighter than the other sheets', the scene behind it keeps moving.
     static constexpr float RESULT_SCRIM_ALPHA = 0.35F;
+    // A result with no verdict reads as a finished job.
+    static constexpr std::string_view NO_VERDICT = "Job done";
 
     // The three stars of a won result card, drawn.
     class StarRow : public Control
@@ -153,6 +157,7 @@ class Shell : public Control
     void _wire_button(Node& node);
 
     [[nodiscard]] std::unique_ptr<Sheet> _make_pause();
+    [[nodiscard]] std::unique_ptr<Sheet> _make_result();
 
     GameRoot& _game;
     bool _built = false;
@@ -163,6 +168,7 @@ class Shell : public Control
     std::set<std::string, std::less<>> _reported;
     NodeHandle<Control> _fading;
     std::vector<std::pair<NodeHandle<Control>, MouseFilter>> _fading_filters;
+    TitleArt* _title_art = nullptr;
     Label* _words = nullptr;
     Button* _yard_button = nullptr;
     Control* _gold_dot = nullptr;

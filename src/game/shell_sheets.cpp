@@ -1,16 +1,39 @@
 // The shell's side of the kit's sheets: which sheet each name gets, its words and fields, and which of the
 // root's operations its signals reach; and the star row of a won result card.
 #include "engine/draw/draw_list.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/label.h"
 #include "game/game_root.h"
+#include "game/menu_look.h"
 #include "game/shell.h"
 #include "game/ui_theme.h"
 #include "menu_kit/pause_sheet.h"
+#include "menu_kit/result_card.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
 namespace razebrook
 {
+
+namespace
+{
+// The whole text lower-cased, then its first letter upper-cased: "JOB 1 DOWN" reads "Job 1 down".
+std::string sentence_case(std::string text)
+{
+    for (char& c : text)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!text.empty())
+    {
+        text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    }
+    return text;
+}
+} // namespace
 
 // [SECTION] The pause sheet
 
@@ -45,6 +68,70 @@ std::unique_ptr<Sheet> Shell::_make_pause()
             }
         }));
     return sheet;
+}
+
+// [SECTION] The result card
+
+std::unique_ptr<Sheet> Shell::_make_result()
+{
+    const ResultWords r = _game.result_info();
+    auto card = std::make_unique<ResultCard>();
+    card->look = MenuLook::make(RESULT_SCRIM_ALPHA);
+    card->won = !r.lost;
+    card->title_words = sentence_case(r.verdict.empty() ? std::string(NO_VERDICT) : r.verdict);
+    card->words["next"] = "Next job";
+    const std::string news = r.news.empty() ? std::string() : sentence_case(r.news);
+    if (card->won)
+    {
+        auto stars = std::make_unique<StarRow>(static_cast<int>(std::clamp<std::int64_t>(r.stars, 0, 3)));
+        stars->set_name("Stars");
+        card->hero = std::unique_ptr<Control>(std::move(stars));
+        card->numbers = {{"Paid", r.pay}, {"Swings", r.swings}};
+    }
+    else
+    {
+        card->why = news.empty() ? r.wanted : news;
+    }
+    const std::shared_ptr<MechProgress>& progress = _game.state.progress;
+    const bool found = progress && progress->found_count() > 0;
+    card->extra_words = found ? "Yard" : "Ledger";
+
+    NodeHandle<Shell> self(this);
+    const auto dismiss = [self](bool home)
+    {
+        return [self, home]
+        {
+            if (Shell* shell = self.get())
+            {
+                shell->_game.dismiss_result(home);
+            }
+        };
+    };
+    card->keep(card->next_pressed.connect(dismiss(false)));
+    card->keep(card->retry_pressed.connect(dismiss(false)));
+    card->keep(card->home_pressed.connect(dismiss(true)));
+    // The card's name stays under the sheet this opens; when that one closes, a fresh card counts again.
+    card->keep(card->extra_pressed.connect(
+        [self, to = std::string(found ? YARD : LEDGER)]
+        {
+            if (Shell* shell = self.get())
+            {
+                shell->open(to);
+            }
+        }));
+
+    if (card->won && !news.empty())
+    {
+        VBoxContainer* column = card->body();
+        auto caption = card->look->caption(news);
+        caption->set_name("News");
+        caption->set_horizontal_alignment(Label::HAlign::CENTER);
+        caption->set_autowrap(true);
+        const std::size_t above =
+            card->primary_button != nullptr ? card->primary_button->index_in_parent() : column->child_count();
+        column->add_child(std::move(caption), above);
+    }
+    return card;
 }
 
 // [SECTION] The star row

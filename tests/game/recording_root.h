@@ -68,6 +68,19 @@ class RecordingRoot : public GameRoot
     void set_gameplay_ui_visible(bool on) override { play_controls = on; }
     [[nodiscard]] std::string status_line() const override { return "Job 1, Mill Row Works"; }
     void abandon_site() override { calls.emplace_back("abandon_site"); }
+    void dismiss_result(bool home) override
+    {
+        calls.emplace_back(home ? "dismiss_result(home)" : "dismiss_result");
+        if (screens.top() == Shell::RESULT)
+        {
+            (void)screens.pop();
+        }
+        if (shell != nullptr)
+        {
+            shell->sync();
+        }
+    }
+    [[nodiscard]] ResultWords result_info() const override { return result; }
     bool _save() override
     {
         ++saves;
@@ -76,6 +89,7 @@ class RecordingRoot : public GameRoot
 
     // The names of the calls in order (taps only counted).
     std::vector<std::string> calls;
+    ResultWords result;
     Shell* shell = nullptr;
     int taps = 0;
     int saves = 0;

@@ -10,6 +10,7 @@
 #include "game/shell.h"
 #include "game/ui_theme.h"
 #include "menu_kit/pause_sheet.h"
+#include "menu_kit/result_card.h"
 #include "recording_root.h"
 #include "sim/job.h"
 
@@ -298,6 +299,196 @@ TEST_F(ShellScreens, ThePauseSheetsRestartAndHomeLeaveTheSiteThenFlyOrGoToTheTit
         EXPECT_EQ(shell->sheet_for("pause"), nullptr);
         EXPECT_FALSE(Sheet::any_open());
     }
+}
+
+// [SECTION] The result card
+
+TEST_F(ShellScreens, ResultCardsAreMadeFromTheRecordsWords)
+{
+    struct Case
+    {
+        const char* name;
+        ResultWords record;
+        bool part_found;
+        // What the card shows.
+        const char* title;
+        bool won;
+        int stars; // -1: no star row
+        std::vector<ResultCard::Figure> numbers;
+        const char* why;
+        const char* extra;
+        const char* news; // the caption over the primary button, or none
+    };
+    const Case cases[] = {
+        {"won",
+         {"JOB 1 DOWN", false, 2, 1082, 4, "MILL ROW  ·  4 SWINGS, TARGET 5", ""},
+         false,
+         "Job 1 down",
+         true,
+         2,
+         {{"Paid", 1082}, {"Swings", 4}},
+         "",
+         "Ledger",
+         nullptr},
+        {"won with news and a part",
+         {"JOB 2 DOWN", false, 3, 900, 6, "W", "RIVAL CREW: 7 SWINGS"},
+         true,
+         "Job 2 down",
+         true,
+         3,
+         {{"Paid", 900}, {"Swings", 6}},
+         "",
+         "Yard",
+         "Rival crew: 7 swings"},
+        {"no stars",
+         {"JOB 3 DOWN", false, 0, 10, 9, "W", ""},
+         false,
+         "Job 3 down",
+         true,
+         0,
+         {{"Paid", 10}, {"Swings", 9}},
+         "",
+         "Ledger",
+         nullptr},
+        {"one star",
+         {"JOB 3 DOWN", false, 1, 10, 9, "W", ""},
+         false,
+         "Job 3 down",
+         true,
+         1,
+         {{"Paid", 10}, {"Swings", 9}},
+         "",
+         "Ledger",
+         nullptr},
+        {"no keys", {}, false, "Job done", true, 0, {{"Paid", 0}, {"Swings", 0}}, "", "Ledger", nullptr},
+        {"lost with news",
+         {"BURIED", true, 0, 0, 7, "ON THE CRANE", "THE BACK COLUMNS HELD IT UP"},
+         false,
+         "Buried",
+         false,
+         -1,
+         {},
+         "The back columns held it up",
+         "Ledger",
+         nullptr},
+        {"lost without news",
+         {"BURIED", true, 0, 0, 7, "MILL ROW  ·  7 SWINGS, TARGET 5", ""},
+         false,
+         "Buried",
+         false,
+         -1,
+         {},
+         "MILL ROW  ·  7 SWINGS, TARGET 5",
+         "Ledger",
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        root.state = SaveState();
+        if (c.part_found)
+        {
+            ASSERT_TRUE(root.state.discover_upgrade("cable"));
+        }
+        root.result = c.record;
+        root.screens.clear();
+        if (shell == nullptr)
+        {
+            start();
+        }
+        shell->open("result");
+        frames(20);
+        auto* card = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->title_words, c.title);
+        EXPECT_EQ(card->won, c.won);
+        EXPECT_EQ(card->words.at("next"), "Next job");
+        EXPECT_EQ(card->numbers, c.numbers);
+        EXPECT_EQ(card->why, c.why);
+        EXPECT_EQ(card->extra_words, c.extra);
+        EXPECT_NEAR(card->look->scrim.a, Shell::RESULT_SCRIM_ALPHA, 1e-6F);
+        auto* stars = find<Shell::StarRow>(*card, "Stars");
+        EXPECT_EQ(stars == nullptr ? -1 : stars->stars, c.stars);
+        auto* news = find<Label>(*card, "News");
+        ASSERT_EQ(news != nullptr, c.news != nullptr);
+        if (news != nullptr)
+        {
+            EXPECT_EQ(upper(news->text()), upper(c.news));
+            EXPECT_EQ(news->index_in_parent() + 1, card->primary_button->index_in_parent());
+            EXPECT_EQ(news->parent(), card->primary_button->parent());
+        }
+        root.screens.clear();
+        shell->sync();
+        frames(20);
+    }
+}
+
+TEST_F(ShellScreens, NextAndRetryLeaveForTheNextFlightAndHomeAndBackForTheTitle)
+{
+    struct Case
+    {
+        const char* name;
+        bool lost;
+        const char* button; // none: the back request
+        const char* call;
+    };
+    const Case cases[] = {
+        {"next", false, "Next", "dismiss_result"},
+        {"retry", true, "Retry", "dismiss_result"},
+        {"home on a win", false, "Home", "dismiss_result(home)"},
+        {"home on a loss", true, "Home", "dismiss_result(home)"},
+        {"back", false, nullptr, "dismiss_result(home)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        root.result = ResultWords{"JOB 1 DOWN", c.lost, 2, 100, 3, "W", ""};
+        root.calls.clear();
+        if (shell == nullptr)
+        {
+            start();
+        }
+        shell->open("result");
+        frames(20);
+        auto* card = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
+        ASSERT_NE(card, nullptr);
+        card->finish_count();
+        if (c.button != nullptr)
+        {
+            tap_on(*find<Button>(*card, c.button));
+        }
+        else
+        {
+            tree.notify(Notification::BACK_REQUEST);
+        }
+        frames(20);
+        EXPECT_EQ(root.calls, std::vector<std::string>{c.call});
+        EXPECT_TRUE(root.screens.is_empty());
+        EXPECT_FALSE(Sheet::any_open());
+    }
+}
+
+TEST_F(ShellScreens, ClosingWhatTheCardsExtraButtonOpenedShowsAFreshCardCountingAgain)
+{
+    root.result = ResultWords{"JOB 1 DOWN", false, 1, 500, 3, "W", ""};
+    start({"result"});
+    frames(20);
+    auto* card = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
+    ASSERT_NE(card, nullptr);
+    card->finish_count();
+    const NodeHandle<Sheet> first(card);
+    tap_on(*find<Button>(*card, "Extra"));
+    frames(20);
+    EXPECT_EQ(root.screens.names(), (std::vector<std::string>{"result", "ledger"}));
+    EXPECT_FALSE(first.alive());
+    EXPECT_EQ(logged("'ledger' is on the screen stack"), 1);
+    shell->close(); // one back press leaves the undrawn ledger
+    frames(16);
+    auto* fresh = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->is_visible_in_tree());
+    EXPECT_TRUE(fresh->is_counting());
+    EXPECT_EQ(root.screens.names(), std::vector<std::string>{"result"});
 }
 
 // [SECTION] Taps
