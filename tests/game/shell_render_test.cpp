@@ -6,8 +6,10 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/ui_fixture.h"
 #include "game/shell.h"
+#include "game/title_art.h"
 #include "game/ui_theme.h"
 #include "menu_kit/menu_theme.h"
+#include "menu_kit/result_card.h"
 #include "recording_root.h"
 
 #include <string>
@@ -129,6 +131,75 @@ TEST_F(ShellRender, TheIntroDimsTheSceneAndShowsItsLineInWhite)
         }
     }
     EXPECT_GT(white, 500) << "white pixels of the intro line";
+}
+
+TEST_F(ShellRender, TheStartScreenHangsTheYellowSignAndFillsPlayWithTheAccent)
+{
+    root.title_motion = 0.0; // the sign hangs still, so its band is where the drawing says
+    start({"title"});
+    const Image image = draw("title");
+    ASSERT_EQ(image.height(), SIZE.y);
+    // The plate's yellow between its top band and its first word, and in the band between its stripes.
+    const Rect2 plate = TitleArt::plate(1080.0F);
+    const Rect2 band = TitleArt::top_band(plate);
+    const float top = Shell::TITLE_ART_TOP;
+    int yellow = 0;
+    int total = 0;
+    for (float x = band.position.x + 10.0F; x < band.end().x - 10.0F; x += 4.0F)
+    {
+        const glm::vec4 p = at(image, {x, top + band.position.y + band.size.y * 0.5F});
+        yellow += near(p, glm::vec3(UiTheme::PLANT), 0.12F) ? 1 : 0;
+        ++total;
+    }
+    EXPECT_GT(yellow, total / 4) << yellow << " of " << total << " samples across the band";
+    EXPECT_LT(yellow, total) << "the band has no ink stripes";
+    EXPECT_TRUE(near(at(image, {plate.position.x + 60.0F, top + band.end().y + 24.0F}),
+                     glm::vec3(UiTheme::PLANT), 0.12F));
+    const glm::vec2 play = centre_of("Play");
+    const Rect2 r = named("Play")->global_rect();
+    EXPECT_TRUE(near(at(image, {play.x, r.position.y + 20.0F}), glm::vec3(shell->look->accent)));
+    EXPECT_TRUE(near(at(image, {r.position.x + 40.0F, play.y}), glm::vec3(shell->look->accent)));
+}
+
+TEST_F(ShellRender, AWonCardWithTwoStarsFillsTwoInAmberAndOutlinesTheThirdDimly)
+{
+    root.result = ResultWords{"JOB 1 DOWN", false, 2, 1082, 4, "W", ""};
+    start({"result"});
+    auto* card = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
+    ASSERT_NE(card, nullptr);
+    card->finish_count();
+    frames(2);
+    const Image image = draw("result_won");
+    ASSERT_EQ(image.height(), SIZE.y);
+    auto* stars = dynamic_cast<Shell::StarRow*>(named("Stars"));
+    ASSERT_NE(stars, nullptr);
+    layout();
+    const glm::vec2 origin = stars->global_rect().position;
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(near(at(image, origin + stars->centre(i)), glm::vec3(UiTheme::AMBER), 0.1F))
+            << "star " << i;
+    }
+    const glm::vec2 third = origin + stars->centre(2);
+    EXPECT_FALSE(near(at(image, third), glm::vec3(UiTheme::AMBER), 0.3F));
+    // Around the third star's outer corners: the dim outline, and no amber anywhere near it.
+    int dim = 0;
+    int amber = 0;
+    for (const glm::vec2 corner : Shell::star_points(third, Shell::StarRow::RADIUS - 2.0F))
+    {
+        for (float dx = -6.0F; dx <= 6.0F; dx += 2.0F)
+        {
+            for (float dy = -6.0F; dy <= 6.0F; dy += 2.0F)
+            {
+                const glm::vec4 p = image.pixel(static_cast<int>((corner.x + dx) / 2.0F),
+                                                static_cast<int>((corner.y + dy) / 2.0F));
+                dim += near(p, glm::vec3(UiTheme::DIM), 0.12F) ? 1 : 0;
+                amber += near(p, glm::vec3(UiTheme::AMBER), 0.12F) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(dim, 10);
+    EXPECT_EQ(amber, 0);
 }
 
 TEST_F(ShellRender, ThePauseSheetShowsResumeInTheAccent)

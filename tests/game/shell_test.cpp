@@ -717,51 +717,74 @@ TEST_F(ShellScreens, TheStarRowCentresThreeStarsGapApartAtHalfItsHeight)
 
 // [SECTION] Characters
 
-TEST_F(ShellScreens, EveryCharacterThePanelsAndThePauseSheetShowIsInTheFourFaces)
+TEST_F(ShellScreens, EveryCharacterThePanelsThePauseSheetAndTheCardsShowIsInTheFourFaces)
 {
-    start({"title"});
-    shell->open("pause");
-    frames(20);
     std::vector<std::string> texts;
-    shell->walk(
-        [&](Node& n)
+    const auto collect = [&texts](Node& from)
+    {
+        from.walk(
+            [&](Node& n)
+            {
+                if (auto* l = dynamic_cast<Label*>(&n))
+                {
+                    texts.push_back(l->text());
+                }
+                if (auto* b = dynamic_cast<Button*>(&n))
+                {
+                    texts.push_back(b->text());
+                }
+                return true;
+            });
+    };
+    ASSERT_TRUE(root.state.discover_upgrade("cable"));
+    start({"title"});
+    collect(*shell);
+    const ResultWords records[] = {
+        {"JOB 12 DOWN", false, 3, 1082, 4, "MILL ROW  ·  4 SWINGS, TARGET 5", "RIVAL CREW: 7 SWINGS"},
+        {"BURIED", true, 0, 0, 9, "ON THE CRANE  ·  9 SWINGS, TARGET 5", ""},
+    };
+    for (const std::string_view screen : {std::string_view("pause"), std::string_view("result")})
+    {
+        for (const ResultWords& r : records)
         {
-            if (auto* l = dynamic_cast<Label*>(&n))
-            {
-                texts.push_back(l->text());
-            }
-            if (auto* b = dynamic_cast<Button*>(&n))
-            {
-                texts.push_back(b->text());
-            }
-            return true;
-        });
+            root.result = r;
+            root.screens.clear();
+            shell->sync();
+            frames(20);
+            shell->open(std::string(screen));
+            frames(10);
+            collect(*shell->sheet_for(std::string(screen)));
+        }
+    }
     for (std::int64_t job = 1; job <= 40; ++job)
     {
-        root.state.job = job;
         texts.push_back(
             format_text("Job %lld, %s", static_cast<long long>(job), Job::describe(job).client.c_str()));
     }
     const std::array<std::shared_ptr<const Font>, 4> faces = {UiTheme::display(), UiTheme::display_semi(),
                                                               UiTheme::text(), UiTheme::text_semi()};
+    int middle_dots = 0;
     for (const std::string& raw : texts)
     {
         for (const std::string& text : {raw, upper(raw)})
         {
-            for (const char c : text)
+            for (const char32_t c : utf8_decode(text))
             {
-                if (c == '\n')
+                if (c == U'\n')
                 {
                     continue;
                 }
+                middle_dots += c == U'\u00b7' ? 1 : 0;
                 for (const auto& face : faces)
                 {
                     ASSERT_NE(face, nullptr);
-                    EXPECT_TRUE(face->has_char(static_cast<unsigned char>(c))) << "'" << c << "' in " << text;
+                    EXPECT_TRUE(face->has_char(c))
+                        << "U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << text;
                 }
             }
         }
     }
+    EXPECT_GT(middle_dots, 0); // the loss card's wanted line
 }
 
 } // namespace
