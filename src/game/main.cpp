@@ -11,6 +11,7 @@
 #include "engine/scene_3d/directional_light_3d.h"
 #include "engine/scene_3d/world_environment.h"
 #include "engine/tree/scene_tree.h"
+#include "engine/tree/viewport.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/color_rect.h"
@@ -123,6 +124,10 @@ void Main::on_ready()
     }
     (void)apply_visuals(tier);
     FloorProbe::apply(this, viewport(), _env, _sun, _cam);
+    if (Viewport* vp = viewport())
+    {
+        vp->render_settings().measure_render_time = true; // the tiers are judged by the GPU's time
+    }
     _report_visuals = RunModes::reports_visuals(_args, Os::has_feature("mobile"));
 }
 
@@ -350,6 +355,38 @@ void Main::erase_progress()
     _job = state.job;
     _reset_yard();
     _shell->sync();
+}
+
+void Main::abandon_site()
+{
+    _ensure_booted();
+    _reset_yard();
+    _interlude = 0.0;
+    _has_result = false;
+    _survey = 0.0;
+    _camera_home();
+    if (_audio != nullptr)
+    {
+        _audio->hush();
+    }
+    _sync();
+}
+
+void Main::choose_job(std::int64_t n)
+{
+    _ensure_booted();
+    if (n < 1)
+    {
+        Log::error(format_text("choose_job: %lld is no job; the yard stays at job %lld.",
+                               static_cast<long long>(n), static_cast<long long>(_job)));
+        return;
+    }
+    _job = n;
+    _reset_yard();
+    _has_result = false;
+    _survey = 0.0;
+    _camera_home();
+    _sync();
 }
 
 void Main::restock_yard()

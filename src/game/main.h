@@ -12,6 +12,7 @@
 #include "game/scene_box.h"
 #include "game/screen_stack.h"
 #include "sim/save_state.h"
+#include "sim/score_record.h"
 #include "sim/swing_yard.h"
 
 #include <glm/glm.hpp>
@@ -103,6 +104,11 @@ class Main : public Node
     void open_slots();
     void erase_progress();
     void restock_yard();
+    // The pause sheet's Restart and Home: the same job from its start, with the camera home and the sound
+    // hushed.
+    void abandon_site();
+    // The district map's choice: the yard at job `n` (from 1); anything lower is refused and logged.
+    void choose_job(std::int64_t n);
     bool buy_upgrade(const std::string& id);
 
     // [SECTION] Settings and feedback
@@ -195,6 +201,8 @@ class Main : public Node
     ColorRect* _curtain = nullptr;
 
     std::int64_t _job = 1;
+    ScoreRecord _score;                   // the last clear's score
+    std::vector<SaveState::Row> _claimed; // finds, feats and challenges claimed at the last clear
     bool _run_ended = false;
     bool _ad_up = false;
     bool _booted = false;

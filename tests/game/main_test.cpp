@@ -163,6 +163,12 @@ TEST_F(MainRoot, TheDevicesTierWinsAndAVisualsArgumentThatIsNoTierIsNamedAndKeep
     EXPECT_TRUE(folder.logged("'ultra' is no tier"));
 }
 
+TEST_F(MainRoot, StartUpTurnsOnTheRenderTimeMeasurementOfItsViewport)
+{
+    start();
+    EXPECT_TRUE(root->viewport()->render_settings().measure_render_time);
+}
+
 TEST_F(MainRoot, TheCareersLevelsSetTheBusesAndTheDevicesTierWinsOverTheCareers)
 {
     start();
@@ -667,6 +673,46 @@ TEST_F(MainRoot, FreezeGivesARepeatableStartAtJobOne)
     EXPECT_EQ(root->state.progress->found_count(), 0);
     EXPECT_TRUE(root->state.intro_seen);
     EXPECT_EQ(root->_down(), 0);
+}
+
+TEST_F(MainRoot, AbandoningASiteStartsTheJobAgainAndTheMapsChoiceMovesTheYard)
+{
+    start_in_play();
+    root->state.job = 4;
+    root->choose_job(3);
+    EXPECT_EQ(root->yard->job, 3);
+    const CameraPose three = OperatorCamera::pose_for(root->yard->building->spec.floors);
+    EXPECT_EQ(root->rig().eye, three.eye);
+    EXPECT_EQ(root->state.job, 4); // the career keeps its own job
+
+    root->yard->touch(true);
+    for (int i = 0; i < 60; ++i)
+    {
+        root->yard->drag(Vec2{4.0 * i, 0.0});
+        root->yard->advance(1.0 / 60.0);
+    }
+    root->yard->lift();
+    for (int i = 0; i < 60; ++i)
+    {
+        root->yard->advance(1.0 / 60.0);
+    }
+    ASSERT_GT(root->yard->swing->swings, 0);
+    root->abandon_site();
+    EXPECT_EQ(root->yard->job, 3);
+    EXPECT_EQ(root->yard->swing->swings, 0);
+    EXPECT_EQ(root->_down(), 0);
+    EXPECT_FALSE(root->in_closing_beat());
+    EXPECT_FALSE(root->in_flight());
+    EXPECT_EQ(root->camera()->transform().origin, OperatorCamera::transform(three.eye, three.focus).origin);
+
+    for (const std::int64_t bad : {std::int64_t{0}, std::int64_t{-2}})
+    {
+        folder.lines.clear();
+        root->choose_job(bad);
+        EXPECT_EQ(root->yard->job, 3);
+        EXPECT_TRUE(
+            folder.logged("choose_job: " + std::to_string(bad) + " is no job; the yard stays at job 3."));
+    }
 }
 
 TEST_F(MainRoot, TheBotLandsInTheThumbZoneAndItsStepsPlayTheYard)

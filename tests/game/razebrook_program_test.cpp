@@ -1,8 +1,13 @@
 // The game program run as a process, headless: a player's run on a fresh user folder, and a tool-driven run
 // without one, which must leave the player's own folder untouched.
+#include "engine/app/engine_app.h"
+#include "engine/platform/crash_handler.h"
+
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -114,6 +119,41 @@ TEST_F(RazebrookProgram, AToolDrivenRunWithoutAFolderRunsInAFreshOneAndLeavesThe
     EXPECT_TRUE(fs::is_empty(base / "home"));
     EXPECT_FALSE(fs::exists(chosen / "engine_crash.side"));
     fs::remove_all(chosen);
+}
+
+TEST_F(RazebrookProgram, TheNextRunReportsACrashAsTheRunThatCrashedSawIt)
+{
+    const fs::path user = base / "user";
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        // What a crashing game had handed its handler: the header and its last context.
+        razebrook::CrashHandler::set_header(
+            R"({"build": "v9.9.9 | cafe123 | release", "device": "Test rig"})");
+        razebrook::CrashHandler::set_context(
+            R"({"screen": "pause", "state": "job 4, 3 swings, 1 of 6 columns out, fallen=false, held=true"})");
+        razebrook::CrashHandler::install(user / razebrook::EngineApp::CRASH_SIDE_FILE);
+        std::raise(SIGSEGV);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(fs::exists(user / razebrook::EngineApp::CRASH_SIDE_FILE));
+
+    const GameRun r = run_game(env(), "--headless --quit-after=10 --user-dir=" + user.string() +
+                                          " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR));
+    EXPECT_EQ(r.code, 0);
+    std::ifstream in(user / "crash.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("reason:  engine crash\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("screen:  pause\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("state:   job 4, 3 swings, 1 of 6 columns out, fallen=false, held=true\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("build:   v9.9.9 | cafe123 | release\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("device:  Test rig\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("screen:  title"), std::string::npos) << log; // not the booting run's
+    EXPECT_FALSE(fs::exists(user / razebrook::EngineApp::CRASH_SIDE_FILE));
 }
 
 } // namespace
