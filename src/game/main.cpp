@@ -22,6 +22,7 @@
 #include "game/building_view.h"
 #include "game/daylight.h"
 #include "game/floor_probe.h"
+#include "game/hud_line.h"
 #include "game/operator_camera.h"
 #include "game/run_modes.h"
 #include "game/settings.h"
@@ -72,7 +73,7 @@ std::string json_field(const nlohmann::json& d, const char* key)
 Main::Main() : Main(Os::user_args()) {}
 
 Main::Main(std::vector<std::string> args)
-    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this)
+    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this), _feedback(*this)
 {
 }
 
@@ -172,7 +173,7 @@ std::string Main::back_pressed()
     {
         // Leaving the result for the title comes with the run flow; until then the card simply closes.
         (void)screens.pop();
-        _has_result = false;
+        _result.reset();
         screens.push(std::string(TITLE));
         return "popped";
     }
@@ -455,7 +456,7 @@ void Main::buzz(int /*ms*/) {}
 
 // [SECTION] Run states
 
-bool Main::in_closing_beat() const { return _interlude > 0.0 || _has_result || _leaving > 0.0; }
+bool Main::in_closing_beat() const { return _interlude > 0.0 || _result.has_value() || _leaving > 0.0; }
 
 bool Main::teaching() const
 {
@@ -510,6 +511,11 @@ void Main::_camera_home()
     _rig.place(pose.eye, pose.focus);
 }
 
+void Main::_push_toward(glm::dvec3 /*at*/)
+{
+    // The lens stands on the operator's pose until the camera driver moves it.
+}
+
 void Main::_write_camera()
 {
     if (_cam != nullptr)
@@ -544,32 +550,11 @@ void Main::_sync()
     _write_curtain();
 }
 
-void Main::set_gameplay_ui_visible(bool on)
+void Main::_sync_shell()
 {
-    if (!on)
+    if (_shell != nullptr)
     {
-        _release_thumb();
-    }
-    if (_hud != nullptr)
-    {
-        _hud->set_visible(on);
-    }
-    if (_thumb != nullptr)
-    {
-        _thumb->set_visible(on);
-    }
-    if (_pause != nullptr)
-    {
-        _pause->set_visible(on);
-    }
-    // The tip button and the found toast stay hidden until their writers come with play.
-    if (_luff != nullptr)
-    {
-        _luff->set_visible(false);
-    }
-    if (_toast != nullptr)
-    {
-        _toast->set_visible(false);
+        _shell->sync();
     }
 }
 
@@ -589,7 +574,7 @@ void Main::freeze(int /*start_level*/)
     _toast_left = 0.0;
     _reset_yard();
     _interlude = 0.0;
-    _has_result = false;
+    _result.reset();
     _leaving = 0.0;
     _unfade = 0.0;
     _unfade_hold = 0;
@@ -726,6 +711,9 @@ void Main::_build_hud()
     toast->set_name("FoundToast");
     toast->set_outline(HUD_OUTLINE_PX, HUD_OUTLINE);
     toast->set_position(TOAST_AT);
+    // A find's words wrap inside the canvas, below however many lines the HUD line takes.
+    toast->set_autowrap(true);
+    toast->set_custom_minimum_size({HudLine::TOAST_WRAP_PX, 0.0F});
     toast->set_mouse_filter(Control::MouseFilter::IGNORE);
     toast->set_visible(false);
     toast->add_to_group("menu_toast");
