@@ -363,7 +363,7 @@ void Main::abandon_site()
     _ensure_booted();
     _reset_yard();
     _interlude = 0.0;
-    _has_result = false;
+    _result.reset();
     _survey = 0.0;
     _camera_home();
     if (_audio != nullptr)
@@ -384,7 +384,7 @@ void Main::choose_job(std::int64_t n)
     }
     _job = n;
     _reset_yard();
-    _has_result = false;
+    _result.reset();
     _survey = 0.0;
     _camera_home();
     _sync();

@@ -246,8 +246,6 @@ class Main : public Node
     bool _report_visuals = false;
     std::string _dev_screen;
     std::optional<ResultWords> _result; // the result words, held from the clear until the fade ends
-    ScoreRecord _score;
-    std::vector<SaveState::Row> _claimed;
 
     // Run clocks.
     double _survey = 0.0;

@@ -11,8 +11,8 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
-#include "game/game_root.h"
 #include "game/menu_look.h"
+#include "game/root_port.h"
 #include "game/title_art.h"
 #include "game/ui_theme.h"
 #include "menu_kit/menu_theme.h"
@@ -54,7 +54,7 @@ std::unique_ptr<Control> full_panel(const char* name)
 
 // [SECTION] Construction and the build
 
-Shell::Shell(GameRoot& game) : Control("Shell"), _game(game)
+Shell::Shell(RootPort& game) : Control("Shell"), _game(game)
 {
     set_anchors_preset(Preset::FULL_RECT);
     set_mouse_filter(MouseFilter::IGNORE);

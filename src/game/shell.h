@@ -23,7 +23,7 @@ namespace razebrook
 
 class AdsPort;
 class Button;
-class GameRoot;
+class RootPort;
 class Label;
 class MenuTheme;
 class SceneTree;
@@ -110,7 +110,7 @@ class Shell : public Control
 
     using Factory = std::function<std::unique_ptr<Sheet>()>;
 
-    explicit Shell(GameRoot& game);
+    explicit Shell(RootPort& game);
 
     // Makes what is shown match the root's screen stack; idempotent.
     void sync();
@@ -159,7 +159,7 @@ class Shell : public Control
     [[nodiscard]] std::unique_ptr<Sheet> _make_pause();
     [[nodiscard]] std::unique_ptr<Sheet> _make_result();
 
-    GameRoot& _game;
+    RootPort& _game;
     bool _built = false;
     std::map<std::string, Control*, std::less<>> _panels;
     std::map<std::string, NodeHandle<Sheet>, std::less<>> _sheets;

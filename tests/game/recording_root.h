@@ -2,7 +2,7 @@
 // them as the game's root does in the simplest way, so the shell can be tested without the whole game.
 #pragma once
 
-#include "game/game_root.h"
+#include "game/root_port.h"
 #include "game/shell.h"
 
 #include <string>
@@ -11,7 +11,7 @@
 namespace razebrook::test
 {
 
-class RecordingRoot : public GameRoot
+class RecordingRoot : public RootPort
 {
   public:
     RecordingRoot()

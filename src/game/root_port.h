@@ -14,15 +14,15 @@
 namespace razebrook
 {
 
-class GameRoot
+class RootPort
 {
   public:
-    GameRoot() = default;
-    virtual ~GameRoot() = default;
-    GameRoot(const GameRoot&) = delete;
-    GameRoot& operator=(const GameRoot&) = delete;
-    GameRoot(GameRoot&&) = delete;
-    GameRoot& operator=(GameRoot&&) = delete;
+    RootPort() = default;
+    virtual ~RootPort() = default;
+    RootPort(const RootPort&) = delete;
+    RootPort& operator=(const RootPort&) = delete;
+    RootPort(RootPort&&) = delete;
+    RootPort& operator=(RootPort&&) = delete;
 
     // The interface click of every button under the shell.
     virtual void tap() = 0;
