@@ -112,12 +112,12 @@ class SignRender : public test::UiFixture
         tree.root()->set_size({540, 1170});
         tree.root()->set_content_scale({1080, 2340});
         layout();
-        RenderFrame frame;
-        frame.size = tree.root()->size();
-        frame.canvas = CanvasPainter::canvas_draws(*tree.root());
-        GlRenderer* renderer = test::shared_renderer();
-        renderer->render(id, frame);
-        return renderer->read_back(id);
+        // Only the 2D layers: no camera, so no 3D.
+        RenderFrame only_2d;
+        only_2d.canvas = CanvasPainter::canvas_draws(*tree.root());
+        only_2d.size = tree.root()->size();
+        test::shared_renderer()->render(id, only_2d);
+        return test::shared_renderer()->read_back(id);
     }
     static constexpr glm::vec4 SKY{0.3F, 0.45F, 0.7F, 1.0F};
 };

@@ -56,7 +56,7 @@ class Hud : public test::GameRoot
 
 TEST_F(Hud, TheLineShowsTheJobsBriefBeforeTheFirstSwingThenTheSupportThenDown)
 {
-    start_frozen();
+    start(Run::FROZEN);
     SwingYard& yard = *root->yard;
     const JobCard card = Job::describe(1);
     root->_write_hud(FRAME);
@@ -75,7 +75,7 @@ TEST_F(Hud, TheLineShowsTheJobsBriefBeforeTheFirstSwingThenTheSupportThenDown)
 
 TEST_F(Hud, JobThreeExplainsTheLeanOnlyOnceTheBuildingLeans)
 {
-    start_frozen();
+    start(Run::FROZEN);
     SwingYard& yard = *root->yard;
     yard.restart(3);
     yard.swing->swings = 1;
@@ -107,7 +107,7 @@ TEST_F(Hud, JobThreeExplainsTheLeanOnlyOnceTheBuildingLeans)
 
 TEST_F(Hud, AJobWithARivalEndsWithItsBoard)
 {
-    start_frozen();
+    start(Run::FROZEN);
     std::int64_t job = 0;
     for (std::int64_t j = 1; j <= 40 && job == 0; ++j)
     {
@@ -173,7 +173,7 @@ TEST(HudWidth, EveryLineOfEveryJobsHudIsNarrowerThanThePhoneAt45Px)
 
 TEST_F(Hud, TheFoundToastLiesBelowTheHudLineAndInsideTheCanvasOnEveryJob)
 {
-    start_frozen();
+    start(Run::FROZEN);
     // The longest announcement a claim makes: the jib's find, or an earned top rung.
     std::string toast = SaveState::found_toast("jib");
     for (const char* id : {"cable", "ball", "counterweight", "winch", "pear", "jib", "lamp", "net", "cab"})
@@ -214,7 +214,7 @@ TEST_F(Hud, TheFoundToastLiesBelowTheHudLineAndInsideTheCanvasOnEveryJob)
 
 TEST_F(Hud, AFindShowsTheToastForFourSecondsAndSavesAndNothingFoundSavesNothing)
 {
-    start_in_play();
+    start(Run::IN_PLAY);
     root->set_gameplay_ui_visible(true);
     const int saves = root->saves_written;
     root->_on_reported("job_2"); // the cable, found without a word
@@ -247,7 +247,7 @@ TEST_F(Hud, AFindShowsTheToastForFourSecondsAndSavesAndNothingFoundSavesNothing)
 
 TEST_F(Hud, AHarnessedRootClaimsAFindButWritesNoSave)
 {
-    start_frozen();
+    start(Run::FROZEN);
     const int saves = root->saves_written;
     root->_on_reported("rail_stars");
     EXPECT_TRUE(root->toast()->is_visible());
@@ -256,7 +256,7 @@ TEST_F(Hud, AHarnessedRootClaimsAFindButWritesNoSave)
 
 TEST_F(Hud, HidingThePlayControlsDropsAHeldLineWithoutAThrow)
 {
-    start_in_play();
+    start(Run::IN_PLAY);
     SwingYard& yard = *root->yard;
     yard.touch(true);
     yard.drag({300.0, 0.0}); // play only ever slides sideways
@@ -283,7 +283,7 @@ TEST_F(Hud, HidingThePlayControlsDropsAHeldLineWithoutAThrow)
 
 TEST_F(Hud, ShownAgainTheHudLineAndThumbZoneFadeInOverAThirdOfASecond)
 {
-    start_in_play();
+    start(Run::IN_PLAY);
     root->set_gameplay_ui_visible(false);
     root->set_gameplay_ui_visible(true);
     EXPECT_TRUE(root->hud()->is_visible());
@@ -303,7 +303,7 @@ TEST_F(Hud, ShownAgainTheHudLineAndThumbZoneFadeInOverAThirdOfASecond)
 
 TEST_F(Hud, TheTipButtonShowsWithAJibAndIsDisabledWhileTheYardCannotLuff)
 {
-    start_in_play();
+    start(Run::IN_PLAY);
     root->set_gameplay_ui_visible(true);
     SwingYard& yard = *root->yard;
     root->_write_hud(FRAME);
