@@ -198,6 +198,10 @@ void Shell::sync()
 {
     _ensure_built();
     const std::string top = _game.screens.top();
+    if (const auto it = _panels.find(top); it != _panels.end() && it->second == _fading.get())
+    {
+        _end_fade(); // back on top before its fade-out ended: it fades in again instead
+    }
     Control* fading_panel = _fading.get();
     for (const auto& [name, p] : _panels)
     {
@@ -392,7 +396,8 @@ void Shell::_fade_out_title(Control& p)
         });
     p.set_modulate({1.0F, 1.0F, 1.0F, 1.0F});
     Control* faded = &p;
-    std::shared_ptr<Tween> tween = tree()->create_tween(faded);
+    _fade_out = tree()->create_tween(faded);
+    Tween* tween = _fade_out.get();
     tween->tween_value(1.0, 0.0, TITLE_FADE_S, Tween::Ease::LINEAR,
                        [faded](double a) {
                            faded->set_modulate({1.0F, 1.0F, 1.0F, static_cast<float>(a)});
@@ -408,6 +413,11 @@ void Shell::_fade_out_title(Control& p)
 
 void Shell::_end_fade()
 {
+    if (_fade_out)
+    {
+        _fade_out->kill();
+        _fade_out.reset();
+    }
     for (const auto& [control, filter] : _fading_filters)
     {
         if (Control* c = control.get())

@@ -4,6 +4,7 @@
 // decision is a call to the root.
 #pragma once
 
+#include "engine/tree/scene_tree.h"
 #include "engine/ui/control.h"
 #include "menu_kit/sheet.h"
 
@@ -26,7 +27,6 @@ class Button;
 class RootPort;
 class Label;
 class MenuTheme;
-class SceneTree;
 class TitleArt;
 
 class Shell : public Control
@@ -125,7 +125,7 @@ class Shell : public Control
     // The sheet open for that screen name, or nullptr.
     [[nodiscard]] Sheet* sheet_for(const std::string& name) const;
     // The "Ads" node under the tree's root once it is ready; nullptr otherwise.
-    [[nodiscard]] static AdsPort* _ads(const SceneTree* tree);
+    [[nodiscard]] static AdsPort* _ads(const SceneTree* tree = SceneTree::current());
     // Whether `screen` is one the root keeps the scene alive behind.
     [[nodiscard]] static bool is_live(std::string_view screen);
 
@@ -167,6 +167,7 @@ class Shell : public Control
     std::string _shown_top;
     std::set<std::string, std::less<>> _reported;
     NodeHandle<Control> _fading;
+    std::shared_ptr<Tween> _fade_out;
     std::vector<std::pair<NodeHandle<Control>, MouseFilter>> _fading_filters;
     TitleArt* _title_art = nullptr;
     Label* _words = nullptr;

@@ -660,6 +660,20 @@ TEST_F(ShellScreens, PlayFromTheTitleFadesItOutAndATapDuringTheFadeFallsThrough)
     EXPECT_EQ(find<Button>(*title, "Play")->mouse_filter(), Control::MouseFilter::STOP);
 }
 
+TEST_F(ShellScreens, TheTitleBackOnTopMidFadeStopsTheFadeOutAndFadesIn)
+{
+    start({"title"});
+    tap_on(*find<Button>(*shell, "Play"));
+    frames(10);
+    shell->open("title");
+    Control* title = shell->panel(Shell::TITLE);
+    EXPECT_EQ(shell->fading(), nullptr);
+    EXPECT_EQ(find<Button>(*title, "Play")->mouse_filter(), Control::MouseFilter::STOP);
+    frames(40);
+    EXPECT_TRUE(title->is_visible());
+    EXPECT_FLOAT_EQ(title->modulate().a, 1.0F);
+}
+
 TEST_F(ShellScreens, PlayOnANewCareerOpensTheIntroAndItsSkipOrAPressOnItReachesTheRoot)
 {
     root.state.intro_seen = false;
