@@ -6,9 +6,9 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui_fixture.h"
 #include "game/shell.h"
 #include "game/ui_theme.h"
+#include "menu_kit/kit_fixture.h"
 #include "menu_kit/pause_sheet.h"
 #include "menu_kit/result_card.h"
 #include "recording_root.h"
@@ -33,23 +33,17 @@ std::string upper(std::string text)
     return text;
 }
 
-class ShellScreens : public test::UiFixture
+class ShellScreens : public test::KitFixture
 {
   protected:
     ShellScreens()
     {
-        Sheet::reset_class_state();
-        tree.set_fixed_step(true);
         Log::set_sink([this](Log::Stream, std::string_view line) { lines.emplace_back(line); });
         ui = add_root(std::make_unique<Control>("Ui"));
         ui->set_anchors_preset(Control::Preset::FULL_RECT);
         ui->set_mouse_filter(Control::MouseFilter::IGNORE);
     }
-    ~ShellScreens() override
-    {
-        Log::set_sink({});
-        Sheet::reset_class_state();
-    }
+    ~ShellScreens() override { Log::set_sink({}); }
 
     // The shell under the HUD's root control, as the game places it, over `screens`.
     Shell* start(std::vector<std::string> screens = {})
@@ -63,50 +57,10 @@ class ShellScreens : public test::UiFixture
         frames(2);
         return shell;
     }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            tree.iterate(0.0);
-        }
-    }
-    template <typename T> static T* find(Node& from, const std::string& name)
-    {
-        T* found = nullptr;
-        from.walk(
-            [&](Node& n)
-            {
-                if (n.name() == name)
-                {
-                    found = dynamic_cast<T*>(&n);
-                }
-                return found == nullptr;
-            });
-        return found;
-    }
-    static std::vector<BaseButton*> buttons(Node& from)
-    {
-        std::vector<BaseButton*> all;
-        from.walk(
-            [&](Node& n)
-            {
-                if (auto* b = dynamic_cast<BaseButton*>(&n))
-                {
-                    all.push_back(b);
-                }
-                return true;
-            });
-        return all;
-    }
     Rect2 rect_of(const Control& c)
     {
         layout();
         return c.global_rect();
-    }
-    void tap_on(const Control& c)
-    {
-        const Rect2 r = rect_of(c);
-        tap(r.position + r.size * 0.5F);
     }
     [[nodiscard]] int logged(std::string_view part) const
     {
@@ -254,7 +208,7 @@ TEST_F(ShellScreens, ThePauseSheetReadsResumeRestartJobSettingsHome)
     Sheet* pause = shell->sheet_for("pause");
     ASSERT_NE(pause, nullptr);
     std::vector<std::string> words;
-    for (BaseButton* b : buttons(*pause))
+    for (Button* b : buttons(*pause))
     {
         auto* button = dynamic_cast<Button*>(b);
         if (button != nullptr && b != pause->close_button())
@@ -499,7 +453,7 @@ TEST_F(ShellScreens, EveryButtonOnBothPanelsIsWiredToTheTap)
     int wired = 0;
     for (std::string_view name : Shell::PANELS)
     {
-        for (BaseButton* b : buttons(*shell->panel(name)))
+        for (Button* b : buttons(*shell->panel(name)))
         {
             EXPECT_TRUE(b->has_meta("tapped")) << b->name();
             ++wired;
