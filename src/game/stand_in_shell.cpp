@@ -26,6 +26,47 @@ void StandInShell::sync()
             top.c_str()));
     }
     _game.set_gameplay_ui_visible(top.empty() && !_game.in_closing_beat() && !_game.in_flight());
+    set_mouse_filter(_answers_presses() ? MouseFilter::STOP : MouseFilter::IGNORE);
+}
+
+bool StandInShell::_answers_presses() const
+{
+    const std::string top = _game.screens.top();
+    return top == Main::TITLE || top == Main::INTRO || top == Main::RESULT;
+}
+
+void StandInShell::gui_input(InputEvent& event)
+{
+    if (!_answers_presses() || !event.is_pointer())
+    {
+        return;
+    }
+    event.handled = true;
+    const bool left = event.kind == InputKind::TOUCH || event.button == MouseButton::LEFT;
+    if (event.emulated || !event.is_press() || !left)
+    {
+        return; // a touch's mouse twin, a release, a motion: taken, nothing more
+    }
+    const std::string top = _game.screens.top();
+    if (top == Main::TITLE)
+    {
+        _game.press_play();
+    }
+    else if (top == Main::INTRO)
+    {
+        _game.skip_intro();
+    }
+    else
+    {
+        _game.dismiss_result(false);
+    }
+}
+
+void StandInShell::start_play()
+{
+    _game.screens.clear();
+    _game.begin_flight();
+    sync();
 }
 
 void StandInShell::open(const std::string& screen)

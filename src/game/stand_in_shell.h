@@ -1,6 +1,7 @@
 // The screen layer's stand-in until the real shell exists: a full-screen control named "Shell" that draws
-// nothing and lets every touch through. It keeps the root's stack and the play controls in step, and names
-// once each screen on the stack that nothing draws.
+// nothing. A press while the start screen, the intro or the result is on top plays, skips the intro or
+// leaves the result; every other touch goes through. It keeps the root's stack and the play controls in
+// step, and names once each screen on the stack that nothing draws.
 #pragma once
 
 #include "engine/ui/control.h"
@@ -24,6 +25,8 @@ class StandInShell : public Control
     void sync();
     // Pushes the screen and syncs.
     void open(const std::string& screen);
+    // Play from the start screen or the intro: the stack cleared and the flight in begun.
+    void start_play();
     // One layer back, as the back button does (saving first), then syncs.
     void close();
     // Any screen is open: play stops.
@@ -31,7 +34,13 @@ class StandInShell : public Control
     // The "Ads" node under the tree's root once it is ready; none otherwise.
     [[nodiscard]] static AdsPort* _ads(const SceneTree* tree);
 
+  protected:
+    void gui_input(InputEvent& event) override;
+
   private:
+    // The top screen is one whose presses this stand-in answers.
+    [[nodiscard]] bool _answers_presses() const;
+
     Main& _game;
     std::set<std::string> _named; // screens already reported as drawn by nothing
 };

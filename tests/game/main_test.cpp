@@ -590,7 +590,10 @@ TEST_F(MainRoot, TheUiHoldsExactlySixChildrenInOrderWithTheirPlacesAndGroups)
     EXPECT_EQ(toast->mouse_filter(), Control::MouseFilter::IGNORE);
 
     Control* shell = root->shell();
-    EXPECT_EQ(shell->mouse_filter(), Control::MouseFilter::IGNORE);
+    EXPECT_EQ(shell->mouse_filter(), Control::MouseFilter::STOP); // the start screen's presses are its own
+    root->screens.clear();
+    root->shell()->sync();
+    EXPECT_EQ(shell->mouse_filter(), Control::MouseFilter::IGNORE); // play's touches go through
     EXPECT_EQ(shell->anchor(Side::RIGHT), 1.0F);
     EXPECT_EQ(shell->anchor(Side::BOTTOM), 1.0F);
     ColorRect* curtain = root->curtain();
