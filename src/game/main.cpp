@@ -33,6 +33,7 @@
 #include "game/yard_view.h"
 #include "menu_kit/sheet.h"
 #include "save_slots/save_slots.h"
+#include "save_slots/slot_picker.h"
 #include "sim/job.h"
 
 #include <algorithm>
@@ -182,6 +183,11 @@ std::string Main::back_pressed()
 {
     _ensure_booted();
     (void)_save();
+    if (slots_open())
+    {
+        picker()->back();
+        return "popped";
+    }
     if (screens.is_empty())
     {
         return "quit";
@@ -214,6 +220,8 @@ bool Main::pauses_on_focus_loss() const
 void Main::_focus_lost()
 {
     _release_thumb();
+    _swallow_touch = -1; // a tap cut short by the loss sends no release
+    _swallow_mouse = false;
     if (pauses_on_focus_loss())
     {
         screens.push(std::string(PAUSE));
@@ -376,6 +384,14 @@ std::string Main::status_line() const
 }
 
 void Main::open_slots() { _saves.open_slots(); }
+
+SlotPicker* Main::picker() const { return _picker.get(); }
+
+bool Main::slots_open() const
+{
+    const SlotPicker* open = _picker.get();
+    return open != nullptr && !open->is_queued_for_deletion();
+}
 
 void Main::erase_progress()
 {

@@ -6,6 +6,7 @@
 #include "dev/yard_bot.h"
 #include "engine/platform/crash_handler.h"
 #include "engine/tree/node.h"
+#include "engine/tree/node_id.h"
 #include "game/camera_rig.h"
 #include "game/crash_report.h"
 #include "game/ghost_thumb.h"
@@ -41,6 +42,7 @@ class Environment;
 class GameAudio;
 class Label;
 class Shell;
+class SlotPicker;
 class Tween;
 class Viewport;
 class YardLot;
@@ -132,7 +134,8 @@ class Main : public Node, public RootPort
     [[nodiscard]] bool filming() const { return _first_minute; }
     [[nodiscard]] bool booted() const { return _booted; }
     [[nodiscard]] bool harnessed() const { return _harnessed; }
-    [[nodiscard]] bool slots_open() const { return false; }
+    // The slot picker exists and is not being freed.
+    [[nodiscard]] bool slots_open() const;
 
     // [SECTION] Saving
     [[nodiscard]] static std::string save_path();
@@ -221,6 +224,7 @@ class Main : public Node, public RootPort
 
     // [SECTION] Parts, for the shell, the companions and tests
     [[nodiscard]] Shell* shell() const { return _shell; }
+    [[nodiscard]] SlotPicker* picker() const;
     [[nodiscard]] Control* ui() const { return _ui; }
     [[nodiscard]] Label* hud() const { return _hud; }
     [[nodiscard]] Control* thumb_zone() const { return _thumb; }
@@ -244,6 +248,7 @@ class Main : public Node, public RootPort
     [[nodiscard]] double dolly() const { return _dolly; }
     [[nodiscard]] glm::dvec3 push() const { return _push; }
     [[nodiscard]] bool camera_home() const { return _home; }
+    [[nodiscard]] double orbit_side() const { return _orbit_side; }
     [[nodiscard]] double intro_clock() const { return _intro; }
     [[nodiscard]] double flight_left() const { return _survey; }
     // The result card's words for a played job's score (the feedback's).
@@ -257,7 +262,6 @@ class Main : public Node, public RootPort
     [[nodiscard]] double hitstop() const { return _hitstop; }
     [[nodiscard]] double shake() const { return _shake; }
     [[nodiscard]] double interlude() const { return _interlude; }
-    [[nodiscard]] double orbit_side() const { return _orbit_side; }
     [[nodiscard]] double toast_left() const { return _toast_left; }
 
     // [SECTION] Fields shared with the companions (the yard, the career, the stack, the tier in force and the
@@ -321,6 +325,7 @@ class Main : public Node, public RootPort
     Button* _luff = nullptr;
     Label* _toast = nullptr;
     ColorRect* _curtain = nullptr;
+    NodeHandle<SlotPicker> _picker; // the open slot picker; empty once it is freed
 
     std::int64_t _job = 1;
     ScoreRecord _score;                   // the last clear's score

@@ -3,10 +3,12 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "engine/tree/scene_tree.h"
 #include "game/career_file.h"
 #include "game/crash_report.h"
 #include "game/main.h"
 #include "save_slots/save_slots.h"
+#include "save_slots/slot_picker.h"
 
 namespace razebrook
 {
@@ -49,6 +51,46 @@ bool MainSave::save()
     return true;
 }
 
-void MainSave::open_slots() { (void)save(); }
+void MainSave::open_slots()
+{
+    if (m.slots_open() || m._ui == nullptr)
+    {
+        return;
+    }
+    (void)save();
+    // The game's own menu look comes with the menu look's maker; until then the kit's default.
+    auto picker = std::make_unique<SlotPicker>();
+    picker->keep(picker->chosen.connect([this](int slot, bool is_new) { on_slot_chosen(slot, is_new); }));
+    picker->keep(picker->dismissed.connect([this](bool changed) { on_slots_closed(changed); }));
+    m._picker = NodeHandle<SlotPicker>(static_cast<SlotPicker*>(Sheet::open(std::move(picker), *m._ui)));
+}
+
+void MainSave::on_slot_chosen(int slot, bool is_new)
+{
+    if (!SaveSlots::choose(slot, is_new))
+    {
+        Log::error(format_text("the pick of slot %d could not be kept in the slot store; the game stays in "
+                               "slot %d and nothing reloads",
+                               slot, SaveSlots::current()));
+        return;
+    }
+    reload_for_slot();
+}
+
+void MainSave::on_slots_closed(bool changed)
+{
+    if (changed)
+    {
+        reload_for_slot();
+    }
+}
+
+void MainSave::reload_for_slot()
+{
+    if (m.is_inside_tree() && !m._driven_by_a_tool())
+    {
+        m.tree()->reload_main_scene();
+    }
+}
 
 } // namespace razebrook

@@ -5,6 +5,7 @@
 #include "game/main_camera.h"
 #include "game/operator_camera.h"
 #include "main_run_fixture.h"
+#include "scene_box_geometry.h"
 #include "sim/tuning.h"
 
 #include <algorithm>
@@ -21,43 +22,8 @@ using test::TICK;
 
 constexpr double DEG = 180.0 / std::numbers::pi;
 
-double distance_to(const SceneBox& box, glm::dvec3 p)
-{
-    const glm::dvec3 nearest = glm::clamp(p, box.position, box.end());
-    return glm::distance(p, nearest);
-}
-
-// Whether the segment from a to b passes through the box (slab test).
-bool crosses(const SceneBox& box, glm::dvec3 a, glm::dvec3 b)
-{
-    double lo = 0.0;
-    double hi = 1.0;
-    const glm::dvec3 d = b - a;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        if (std::abs(d[axis]) < 1e-12)
-        {
-            if (a[axis] < box.position[axis] || a[axis] > box.end()[axis])
-            {
-                return false;
-            }
-            continue;
-        }
-        double t0 = (box.position[axis] - a[axis]) / d[axis];
-        double t1 = (box.end()[axis] - a[axis]) / d[axis];
-        if (t0 > t1)
-        {
-            std::swap(t0, t1);
-        }
-        lo = std::max(lo, t0);
-        hi = std::min(hi, t1);
-        if (lo > hi)
-        {
-            return false;
-        }
-    }
-    return true;
-}
+using test::crosses;
+using test::distance_to;
 
 std::vector<std::int64_t> jobs_where(bool with_houses)
 {
@@ -127,6 +93,30 @@ TEST_F(Lens, ThreeHundredPixelsOfThumbTurnTheLensToTheJibsFollowAndNoFurther)
     EXPECT_EQ(root->pull(), 0.0);
     EXPECT_GT(glm::distance(lens_eye(), before), 0.1);
     touch(window(at + glm::dvec2(300.0, 0.0)), false);
+}
+
+TEST_F(Lens, ABallSwingingFreeOfEverythingLeavesTheLensStill)
+{
+    frozen_root();
+    int blows = 0;
+    const Connection hits = root->yard->struck.connect([&blows](int, int, double, bool) { ++blows; });
+    const Connection knocks = root->yard->knocked.connect([&blows](int, int, double) { ++blows; });
+    // Slid as far left as the jib turns, away from the building, and let go once it has come round.
+    const glm::dvec2 at = root->bot_landing();
+    touch(window(at), true);
+    drag(window(at - glm::dvec2(900.0, 0.0)), {-900.0F, 0.0F});
+    root->advance(3.0);
+    touch(window(at - glm::dvec2(900.0, 0.0)), false);
+    root->advance(0.2);
+    const Transform3D still = root->camera()->transform();
+    for (int frame = 0; frame < 180; ++frame)
+    {
+        root->advance(TICK);
+        EXPECT_EQ(root->camera()->transform().origin, still.origin) << frame;
+        EXPECT_EQ(root->camera()->transform().basis, still.basis) << frame;
+    }
+    EXPECT_FALSE(root->yard->swing->locked);
+    EXPECT_EQ(blows, 0);
 }
 
 TEST_F(Lens, AKickFromRestPeaksAtThirtyCentimetresAfterATwelfthOfASecond)

@@ -197,6 +197,58 @@ TEST_F(RunFlow, AFlightTheToolAsksForStartsFromTheTitleLensWithNoTitlePushed)
     EXPECT_LT(glm::distance(lens_eye(), MainCamera::TITLE_EYE), 1.0);
 }
 
+TEST_F(RunFlow, PressesOnTheStartScreenTheIntroAndTheResultCardReachTheRootAndThePauseSheetKeepsThem)
+{
+    start_with_ads();
+    root->state.intro_seen = false;
+    root->shell()->sync();
+    frames(1); // lays the controls out
+    const auto centre_of = [this](const std::string& name)
+    {
+        Control* found = nullptr;
+        root->shell()->walk(
+            [&](Node& n)
+            {
+                found = n.name() == name ? dynamic_cast<Control*>(&n) : nullptr;
+                return found == nullptr;
+            });
+        EXPECT_NE(found, nullptr) << name;
+        Control::layout_tree(*tree->root());
+        const Rect2 r = found != nullptr ? found->global_rect() : Rect2{};
+        return window(glm::dvec2(r.position + r.size * 0.5F));
+    };
+    const glm::vec2 middle = window(glm::dvec2(root->ui()->size()) * 0.5);
+    tap(middle); // the start screen takes it: only Play plays
+    EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"title"}));
+    tap(centre_of("Play"));
+    EXPECT_EQ(root->screens.top(), Main::INTRO);
+    frames(3);
+    tap(middle); // inside the intro's guard
+    EXPECT_TRUE(root->in_intro());
+    frames(15);
+    tap(middle);
+    EXPECT_TRUE(root->screens.is_empty());
+    EXPECT_TRUE(root->in_flight());
+
+    ASSERT_TRUE(frames_until([this] { return !root->in_flight(); }, 200));
+    strike_columns();
+    ASSERT_TRUE(frames_until([this] { return root->screens.top() == Main::RESULT; }, 1200));
+    frames(80); // the card's slide and count
+    tree->set_emulate_mouse_from_touch(true);
+    tap(centre_of(root->result_info().lost ? "Retry" : "Next")); // the touch leaves the result once
+    frames(20);
+    EXPECT_TRUE(root->screens.is_empty());
+    EXPECT_EQ(root->ad_breaks, 1);
+    ASSERT_TRUE(frames_until([this] { return root->in_flight(); }, 30));
+
+    root->screens.push("pause");
+    root->shell()->sync();
+    frames(20);
+    tap(middle); // on the pause sheet's scrim: nothing goes through to play
+    EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"pause"}));
+    EXPECT_EQ(root->shell()->mouse_filter(), Control::MouseFilter::IGNORE);
+}
+
 // [SECTION] The intro
 
 TEST_F(RunFlow, ANewCareersPlayOpensTheIntroWhoseSkipHasAGuardAndWhichIsSeenAndSaved)
@@ -391,6 +443,78 @@ TEST_F(RunFlow, AHarnessedClearStandsTheNextYardUpWhenTheBeatEndsWithNoCard)
     EXPECT_FALSE(root->yard->building->fallen);
     EXPECT_EQ(root->yard->job, 2);
     EXPECT_EQ(root->saves_written, 0);
+}
+
+// [SECTION] Start-up, play time and filmed runs
+
+TEST_F(RunFlow, ASlotHandedOverByThePickerPressesPlayAtOnceUnlessAToolDrivesTheRun)
+{
+    for (const bool tool : {false, true})
+    {
+        // The choice is written by the picker before the scene reloads; the next boot applies it.
+        SaveSlots::reset_class_state();
+        SaveSlots::boot();
+        ASSERT_TRUE(SaveSlots::choose(2, true));
+        SaveSlots::reset_class_state();
+        start(tool ? std::vector<std::string>{"touch"} : std::vector<std::string>{});
+        EXPECT_EQ(SaveSlots::current(), 2) << tool;
+        if (tool)
+        {
+            EXPECT_TRUE(root->screens.is_empty());
+            EXPECT_FALSE(root->in_flight());
+        }
+        else
+        {
+            // A new career in the slot: PLAY opens the intro over the start screen.
+            EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"title", "intro"}));
+        }
+    }
+}
+
+TEST_F(RunFlow, OnlyFramesOfPlayCountAsPlayTimeEachAtMostAQuarterSecond)
+{
+    start();
+    root->screens.clear();
+    root->shell()->sync();
+    frames(60);         // a second of play
+    frames(2, 10.0);    // two stalls count a quarter of a second each
+    root->advance(5.0); // a harness's ticks count nothing
+    root->screens.push("pause");
+    frames(60); // nor does a paused second
+    ASSERT_TRUE(root->_save());
+    EXPECT_NEAR(SaveSlots::summary(1).play_s, 1.5, 1e-6);
+}
+
+TEST_F(RunFlow, AFilmedRunPlaysFromTheStartScreenAndItsTourShowsTheYardSheetOnTheWayBack)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::vector<std::string> after; // the stack once the result has been left and the tour is over
+    };
+    const Case cases[] = {{{"policy=operator", "first_minute"}, {}},
+                          {{"policy=operator", "tour"}, {"title"}}};
+    for (const Case& c : cases)
+    {
+        start(c.args);
+        ASSERT_EQ(root->screens.names(), (std::vector<std::string>{"title"}));
+        frames(static_cast<int>(std::round(Main::FILM_TITLE_S / TICK)) + 1);
+        ASSERT_TRUE(root->screens.is_empty());
+        ASSERT_TRUE(frames_until([this] { return !root->in_flight(); }, 200));
+        strike_columns();
+        ASSERT_TRUE(frames_until([this] { return root->screens.top() == Main::RESULT; }, 1200));
+        frames(static_cast<int>(std::round(Main::FILM_RESULT_S / TICK)) + 2);
+        EXPECT_NE(root->screens.top(), Main::RESULT);
+        bool yard_shown = false;
+        for (int i = 0; i < 600; ++i)
+        {
+            yard_shown = yard_shown || root->screens.top() == Main::YARD;
+            frames(1);
+        }
+        EXPECT_EQ(yard_shown, !c.after.empty()) << c.args.back();
+        EXPECT_EQ(root->screens.names(), c.after) << c.args.back();
+        EXPECT_EQ(root->saves_written, 0) << c.args.back();
+    }
 }
 
 // [SECTION] advance

@@ -23,6 +23,7 @@
 #include "game/yard_lot.h"
 #include "menu_kit/sheet.h"
 #include "save_slots/save_slots.h"
+#include "save_slots/slot_picker.h"
 #include "temp_user_folder.h"
 
 #include <cstdlib>
@@ -60,6 +61,15 @@ class MainRoot : public ::testing::Test
     {
         tree = std::make_unique<SceneTree>();
         root = tree->root()->add_child(std::make_unique<Main>(std::move(args)));
+        return root;
+    }
+
+    // The root as the tree's main scene, which a slot pick reloads.
+    Main* start_as_main(std::vector<std::string> args = {})
+    {
+        tree = std::make_unique<SceneTree>();
+        tree->change_main_scene_now([args] { return std::make_unique<Main>(args); });
+        root = static_cast<Main*>(tree->main_scene());
         return root;
     }
 
@@ -511,6 +521,103 @@ TEST_F(MainRoot, AHarnessedRootInThePlayersOwnFolderWritesNoSave)
     start();
     root->freeze();
     EXPECT_TRUE(root->_save());
+}
+
+// [SECTION] The slot picker through the root
+
+TEST_F(MainRoot, OpeningTheSlotsSavesAndOpensOnePickerUnderTheUiHoweverOftenItIsAsked)
+{
+    start_as_main();
+    Sheet::set_instant(true);
+    root->open_slots();
+    EXPECT_EQ(root->saves_written, 1);
+    ASSERT_TRUE(root->slots_open());
+    SlotPicker* picker = root->picker();
+    EXPECT_EQ(picker->parent(), root->ui());
+    EXPECT_EQ(root->ui()->child_count(), 7U);
+    EXPECT_EQ(Sheet::top(), picker);
+    root->open_slots();
+    root->open_slots();
+    EXPECT_EQ(root->saves_written, 1); // nothing saves while the picker is open
+    EXPECT_EQ(root->ui()->child_count(), 7U);
+    EXPECT_EQ(root->picker(), picker);
+
+    // Back goes to the picker, which is left without a change: nothing reloads.
+    const NodeHandle<Main> same(root);
+    EXPECT_EQ(root->back_pressed(), "popped");
+    EXPECT_EQ(root->saves_written, 2);
+    tree->iterate(0.0);
+    tree->iterate(0.0);
+    EXPECT_TRUE(same.alive());
+    EXPECT_FALSE(root->slots_open());
+    EXPECT_EQ(root->picker(), nullptr);
+    EXPECT_EQ(root->ui()->child_count(), 6U);
+    EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"title"}));
+    EXPECT_FALSE(folder.logged("reload_main_scene"));
+
+    root->open_slots();
+    EXPECT_TRUE(root->slots_open());
+    EXPECT_EQ(root->saves_written, 3);
+}
+
+TEST_F(MainRoot, APickIsRecordedAndTheSceneReloadsIntoIt)
+{
+    start_as_main(); // the sheets slide: the reload comes while the picker is still sliding away
+    root->state.job = 5;
+    root->open_slots();
+    for (int i = 0; i < 30; ++i)
+    {
+        tree->iterate(1.0 / 60.0);
+    }
+    const NodeHandle<Main> old(root);
+    auto* empty_card = dynamic_cast<Button*>(root->picker()->cards()->find_child("Slot2"));
+    ASSERT_NE(empty_card, nullptr);
+    empty_card->press(); // an empty card starts a new game there at once
+    ASSERT_TRUE(old.alive());
+    tree->iterate(0.0);
+    EXPECT_FALSE(old.alive());
+    auto* fresh = dynamic_cast<Main*>(tree->main_scene());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(folder.logged("SLOTS slot=2"));
+    EXPECT_EQ(SaveSlots::current(), 2);
+    EXPECT_TRUE(Main::save_path().starts_with(SaveSlots::slot_dir(2)));
+    EXPECT_EQ(fresh->state.job, 1);
+    EXPECT_EQ(CareerFile::read(SaveSlots::slot_dir(1) + "/razebrook.save").state.job, 5); // kept on open
+    for (int i = 0; i < 30; ++i)
+    {
+        tree->iterate(1.0 / 60.0);
+    }
+    EXPECT_FALSE(Sheet::any_open());
+    EXPECT_TRUE(fresh->screens.has("title"));
+}
+
+TEST_F(MainRoot, LeavingThePickerReloadsOnlyWhenTheSlotInUseWasErasedAndAToolsRunNever)
+{
+    start_as_main();
+    Sheet::set_instant(true);
+    root->open_slots();
+    const NodeHandle<Main> first(root);
+    root->picker()->dismissed.emit(false);
+    tree->iterate(0.0);
+    EXPECT_TRUE(first.alive());
+    // A pick the store refuses reloads nothing: the game would come back in the old slot.
+    root->picker()->chosen.emit(4, false);
+    tree->iterate(0.0);
+    EXPECT_TRUE(first.alive());
+    EXPECT_TRUE(
+        folder.logged("the pick of slot 4 could not be kept in the slot store; the game stays in slot 1"));
+    root->picker()->dismissed.emit(true);
+    tree->iterate(0.0);
+    EXPECT_FALSE(first.alive());
+
+    SaveSlots::reset_class_state();
+    start_as_main({"policy=operator"});
+    root->open_slots();
+    const NodeHandle<Main> tool(root);
+    root->picker()->chosen.emit(3, false);
+    root->picker()->dismissed.emit(true);
+    tree->iterate(0.0);
+    EXPECT_TRUE(tool.alive());
 }
 
 // [SECTION] The world and the HUD
