@@ -39,6 +39,8 @@ struct Sheet
         panel->set_anchors_preset(Control::Preset::BOTTOM_WIDE);
         auto* scroll = panel->add_child(std::make_unique<ScrollContainer>("List"));
         scroll->set_custom_minimum_size({0, 1600});
+        // Timed, never touched: no finger drags this list, and its rows hold sliders besides.
+        scroll->set_meta("no_drag_scroll", std::string("a benchmark's list that no finger touches"));
         auto* column = scroll->add_child(std::make_unique<VBoxContainer>("Column"));
         auto* title = column->add_child(std::make_unique<Label>("Title", "Settings"));
         title->set_font_size(68);

@@ -46,16 +46,28 @@ def is_platform(token):
     return bool(PLATFORM.search(base)) or name in PLATFORM_NAMES
 
 
+# The simulation probes play the simulation alone; the camera probes measure the scene's lens and may link it.
+SIMULATION_PROBES = {
+    "tools_probe_building",
+    "tools_probe_cascade",
+    "tools_probe_falls",
+    "tools_probe_hand",
+    "tools_probe_jobs",
+    "tools_probe_oneside",
+    "tools_probe_swing",
+}
+
+
 def off_platform(program):
-    return program in ("sim_tests", "dev_tests") or program.startswith("tools_probe_")
+    return program in ("sim_tests", "dev_tests") or program in SIMULATION_PROBES
 
 
 bad = []
 for program in ("sim_tests", "dev_tests"):
     if program not in links:
         bad.append(f"{program}: not in the build, so its wall cannot be checked")
-if not any(p.startswith("tools_probe_") for p in links):
-    bad.append("no simulation probe (tools/probe_*) in the build, so their walls cannot be checked")
+for program in sorted(SIMULATION_PROBES - links.keys()):
+    bad.append(f"{program}: not in the build, so its wall cannot be checked")
 for program, tokens in sorted(links.items()):
     if program not in walls:
         bad.append(f"{program}: linked without a declared wall (add it with razebrook_program or razebrook_test_program)")

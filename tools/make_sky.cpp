@@ -6,6 +6,7 @@
 #include "engine/draw/image.h"
 #include "engine/platform/files.h"
 #include "game/daylight.h"
+#include "sim/mechanics/angles.h"
 #include "sim/util.h"
 
 #include <algorithm>
@@ -16,12 +17,12 @@
 namespace
 {
 
+using razebrook::Angles;
 using razebrook::Daylight;
 
 constexpr int WIDTH = 2048;
 constexpr int HEIGHT = 1024;
 constexpr const char* OUT = "assets/yard_sky_2k.hdr";
-constexpr double DEG = std::numbers::pi / 180.0;
 // Half of one of the halved sky's steps: the HDR file keeps 8 bits of mantissa by truncation, so colours are
 // raised by half a step to land on the nearest one.
 constexpr double RGBE_HALF_STEP = 0.5 / 512.0;
@@ -80,7 +81,7 @@ double cloud_cover(double u, double elev_deg)
 glm::dvec3 sky_at(glm::dvec2 uv, glm::dvec3 sun_dir)
 {
     const glm::dvec3 d = Daylight::pano_dir(uv);
-    const double elev = std::asin(std::clamp(d.y, -1.0, 1.0)) / DEG;
+    const double elev = std::asin(std::clamp(d.y, -1.0, 1.0)) / Angles::RAD_PER_DEG;
     glm::dvec3 c;
     if (elev < 0.0)
     {
@@ -93,7 +94,7 @@ glm::dvec3 sky_at(glm::dvec2 uv, glm::dvec3 sun_dir)
     }
     const double angle = std::acos(std::clamp(glm::dot(d, sun_dir), -1.0, 1.0));
     c += GLOW * (40.0 * std::exp(-angle / 0.03) + 0.9 * std::exp(-angle / 0.15));
-    if (angle < SUN_RADIUS_DEG * DEG)
+    if (angle < SUN_RADIUS_DEG * Angles::RAD_PER_DEG)
     {
         c = SUN;
     }

@@ -4,6 +4,7 @@
 // reading has no value (saying which), else 0.
 #include "engine/draw/image.h"
 #include "game/daylight.h"
+#include "sim/mechanics/angles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    using razebrook::Angles;
     using razebrook::Daylight;
     using razebrook::Image;
     if (argc > 1)
@@ -32,14 +34,14 @@ int main(int argc, char** argv)
         std::printf("SUN none: the sky has no upper half\n");
         return 1;
     }
-    const double deg = 180.0 / std::numbers::pi;
     const double peak = Daylight::luminance(
         sky.pixel(static_cast<int>(sun->x * sky.width()), static_cast<int>(sun->y * sky.height())));
     std::printf("SUN uv (%.5f, %.5f) peak %.1f elevation %.2f deg\n", sun->x, sun->y, peak,
-                std::asin(Daylight::pano_dir(*sun).y) * deg);
+                Angles::deg(std::asin(Daylight::pano_dir(*sun).y)));
     std::printf("pinned SKY_SUN_UV (%.5f, %.5f)\n", Daylight::SKY_SUN_UV.x, Daylight::SKY_SUN_UV.y);
     const glm::dvec3 s = Daylight::sun_dir();
-    std::printf("sky yaw %.2f deg, sun dir (%.4f, %.4f, %.4f)\n", Daylight::sky_yaw() * deg, s.x, s.y, s.z);
+    std::printf("sky yaw %.2f deg, sun dir (%.4f, %.4f, %.4f)\n", Angles::deg(Daylight::sky_yaw()), s.x, s.y,
+                s.z);
     const std::optional<glm::dvec3> line = Daylight::horizon(sky, Daylight::view_dir(), Daylight::sky_yaw());
     if (!line)
     {

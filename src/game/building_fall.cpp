@@ -5,6 +5,7 @@
 #include "game/building_view.h"
 #include "game/operator_camera.h"
 #include "game/scene_turns.h"
+#include "sim/mechanics/angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@ namespace
 {
 
 constexpr double PI = std::numbers::pi;
-constexpr double DEG = PI / 180.0;
 constexpr double LEAST_SPAN_S = 0.01; // s: a pancake's drop never takes less, so no drop is infinite
 constexpr double LEAST_DROP_M = 0.01; // m: the least fall of a building no taller than its pile
 
@@ -101,7 +101,7 @@ void BuildingView::_begin_fall(const FallRecord& fall)
         const glm::dvec3 k = piece.key;
         const glm::dvec3 s = piece.size;
         const glm::dvec3 p = piece.pos;
-        const double turn = (s.y > CHUNK_MAX ? 22.0 : 12.0) * DEG;
+        const double turn = (s.y > CHUNK_MAX ? 22.0 : 12.0) * Angles::RAD_PER_DEG;
         const glm::dmat3 jitter = turn_y(k.y * 0.15 * PI) * turn_x(k.x * turn) * turn_z(k.z * turn);
         PieceFall pf;
         pf.down = false;

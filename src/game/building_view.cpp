@@ -9,6 +9,7 @@
 #include "engine/render/building_kit.h"
 #include "game/operator_camera.h"
 #include "game/yard_textures.h"
+#include "sim/mechanics/angles.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
 #include "sim/util.h"
@@ -23,7 +24,6 @@ namespace razebrook
 namespace
 {
 
-constexpr double DEG = std::numbers::pi / 180.0;
 constexpr double HOUSE_HEIGHT = 8.6; // the houses next door: 5.4 m to the eaves, 3.2 m of roof
 constexpr double PART_MATCH = 0.001; // m: a piece and a part with boxes this close are the same
 constexpr double OPEN_FOLLOW = 14.0; // per s: how fast the cut-away point follows a moving aim
@@ -498,7 +498,7 @@ PiecePose BuildingView::standing(const BuildingPiece& piece) const
     {
         return PiecePose{glm::dmat3(1.0), piece.pos};
     }
-    const double a = len * DEG;
+    const double a = len * Angles::RAD_PER_DEG;
     const glm::dvec3 dir = OperatorCamera::world({tilt.x / len, tilt.y / len}, 0.0);
     const glm::dvec3 axis = glm::normalize(glm::cross(glm::dvec3(0.0, 1.0, 0.0), dir));
     return PiecePose{_rotation(axis, a), piece.pos + dir * std::tan(a) * piece.pos.y};

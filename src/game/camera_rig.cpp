@@ -1,6 +1,8 @@
 // The lens's springs and turn cap, and the flight, orbit and wide shots framed on the building's box.
 #include "game/camera_rig.h"
 
+#include "sim/mechanics/angles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,7 +14,6 @@ namespace razebrook
 namespace
 {
 
-constexpr double DEG = std::numbers::pi / 180.0;
 constexpr double NEAR_LOOK_M = 0.001;      // a look shorter than this has no direction to cap
 constexpr double TURN_AXIS_MIN = 0.000001; // a cross product this short gives no axis to turn about
 constexpr double SAME_POINT_M = 0.001;     // a lens this near a rubble point is pushed toward +z
@@ -67,7 +68,7 @@ void CameraRig::follow(glm::dvec3 to_eye, glm::dvec3 to_focus, double omega, dou
     }
     const double cos_angle = std::clamp(glm::dot(old_dir, look / dist), -1.0, 1.0);
     const double angle = std::acos(cos_angle);
-    const double cap = TURN_CAP_DEG * DEG * dt;
+    const double cap = TURN_CAP_DEG * Angles::RAD_PER_DEG * dt;
     if (angle <= cap)
     {
         return;
@@ -107,8 +108,8 @@ double CameraRig::reach(const SceneBox& box)
 
 glm::dvec3 CameraRig::about(const SceneBox& box, glm::dvec3 polar)
 {
-    const double az = polar.x * DEG;
-    const double el = polar.y * DEG;
+    const double az = polar.x * Angles::RAD_PER_DEG;
+    const double el = polar.y * Angles::RAD_PER_DEG;
     return pivot(box) +
            glm::dvec3(std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)) * polar.z;
 }
@@ -117,7 +118,8 @@ glm::dvec3 CameraRig::polar_of(const SceneBox& box, glm::dvec3 p)
 {
     const glm::dvec3 d = p - pivot(box);
     const double flat = std::hypot(d.x, d.z);
-    return {std::atan2(d.x, d.z) / DEG, std::atan2(d.y, flat) / DEG, glm::length(d)};
+    return {std::atan2(d.x, d.z) / Angles::RAD_PER_DEG, std::atan2(d.y, flat) / Angles::RAD_PER_DEG,
+            glm::length(d)};
 }
 
 double CameraRig::_ease(double x) { return x * x * (3.0 - 2.0 * x); }
@@ -172,7 +174,7 @@ CameraShot CameraRig::collapse(const SceneBox& box, double age, bool reduced, do
     // The merged box holds the building's, so dist is at least LOW_DISTANCE: finite for an empty box too.
     const double el = std::asin(std::clamp((LOW_EYE_HEIGHT - p.y) / dist, -1.0, 1.0));
     const double sign = side > 0.0 ? 1.0 : (side < 0.0 ? -1.0 : 0.0);
-    const double used = az * -sign * DEG;
+    const double used = az * -sign * Angles::RAD_PER_DEG;
     const glm::dvec3 eye_at =
         centre +
         glm::dvec3(std::sin(used) * std::cos(el), std::sin(el), std::cos(used) * std::cos(el)) * dist;
@@ -184,7 +186,7 @@ CameraShot CameraRig::collapse(const SceneBox& box, double age, bool reduced, do
 
 CameraShot CameraRig::wide(const SceneBox& box, double age, bool reduced)
 {
-    const double turn = reduced ? 0.0 : RESULT_ORBIT_DEG_S * age * DEG;
+    const double turn = reduced ? 0.0 : RESULT_ORBIT_DEG_S * age * Angles::RAD_PER_DEG;
     const glm::dvec3 p = pivot(box);
     const glm::dvec3 foot{p.x, 0.0, p.z};
     const double k = reach(box);

@@ -7,6 +7,7 @@
 #include "engine/platform/files.h"
 #include "engine/scene_3d/directional_light_3d.h"
 #include "game/operator_camera.h"
+#include "sim/mechanics/angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,6 @@ namespace
 {
 
 constexpr double PI = std::numbers::pi;
-
-double radians(double deg) { return deg * PI / 180.0; }
 
 bool finite(glm::dvec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -73,7 +72,7 @@ glm::dvec3 Daylight::rotated_y(glm::dvec3 dir, double angle)
 glm::dvec3 Daylight::sun_dir()
 {
     const double up = pano_dir(SKY_SUN_UV).y;
-    const glm::dvec3 flat = rotated_y(view_dir(), radians(SUN_FROM_VIEW_DEG));
+    const glm::dvec3 flat = rotated_y(view_dir(), Angles::rad(SUN_FROM_VIEW_DEG));
     return glm::normalize(flat * std::sqrt(std::max(0.0, 1.0 - up * up)) + glm::dvec3(0.0, up, 0.0));
 }
 
@@ -176,10 +175,10 @@ std::optional<glm::dvec3> Daylight::horizon(const Image& img, glm::dvec3 toward,
     const auto rows = static_cast<int>((HAZE_HIGH_DEG - HAZE_LOW_DEG) / 0.5);
     for (int a = -spread; a <= spread; ++a)
     {
-        const glm::dvec3 flat = rotated_y(ahead, radians(a));
+        const glm::dvec3 flat = rotated_y(ahead, Angles::rad(a));
         for (int k = 0; k <= rows; ++k)
         {
-            const double e = radians(HAZE_LOW_DEG + 0.5 * k);
+            const double e = Angles::rad(HAZE_LOW_DEG + 0.5 * k);
             const glm::dvec3 dir = glm::normalize(flat * std::cos(e) + glm::dvec3(0.0, std::sin(e), 0.0));
             const glm::dvec2 uv = pano_uv(rotated_y(dir, -yaw));
             const int x = std::clamp(static_cast<int>(uv.x * w), 0, w - 1);

@@ -1,6 +1,8 @@
 // The operator's-eye lens and the plan-to-scene mapping that every view shares.
 #include "game/operator_camera.h"
 
+#include "sim/mechanics/angles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,11 +13,6 @@ namespace razebrook
 
 namespace
 {
-
-constexpr double DEG = std::numbers::pi / 180.0;
-constexpr double TALL_TURN_DEG = 30.0; // the tall pose looks from this far off the straight line back
-constexpr double TALL_PER_FLOOR = 4.0; // m of distance per storey
-constexpr double TALL_BASE = 4.0;      // m of distance on top
 
 double tall_focus_y(std::int64_t floors)
 {
@@ -54,8 +51,8 @@ CameraPose OperatorCamera::pose_for(std::int64_t floors)
     {
         return pose();
     }
-    const double d = TALL_PER_FLOOR * static_cast<double>(floors) + TALL_BASE;
-    const double a = TALL_TURN_DEG * DEG;
+    const double d = TALL_PER_FLOOR_M * static_cast<double>(floors) + TALL_BASE_M;
+    const double a = TALL_TURN_DEG * Angles::RAD_PER_DEG;
     const glm::dvec3 centre{0.0, 0.0, FOCUS.z};
     const glm::dvec3 eye = centre + glm::dvec3(-std::sin(a) * d, TALL_EYE_HEIGHT, std::cos(a) * d);
     return CameraPose{eye, glm::dvec3(0.0, tall_focus_y(floors), FOCUS.z), FOV};
@@ -63,7 +60,11 @@ CameraPose OperatorCamera::pose_for(std::int64_t floors)
 
 CameraPose OperatorCamera::pose_at(double yaw, double pull, std::int64_t floors)
 {
-    const CameraPose base = pose_for(floors);
+    return turned(pose_for(floors), yaw, pull);
+}
+
+CameraPose OperatorCamera::turned(const CameraPose& base, double yaw, double pull)
+{
     // A yaw that is no finite number keeps the lens straight rather than turning it NaN.
     const double turn = std::isfinite(yaw) ? yaw : 0.0;
     const glm::dvec3 eye = yawed(base.eye, turn);
@@ -73,12 +74,12 @@ CameraPose OperatorCamera::pose_at(double yaw, double pull, std::int64_t floors)
     back = len > 1e-9 ? back / len : glm::dvec3(0.0);
     const double share = std::isfinite(pull) ? std::clamp(pull, 0.0, 1.0) : 0.0;
     const glm::dvec3 moved = eye + (back * PULL_BACK + glm::dvec3(0.0, -PULL_DOWN, 0.0)) * share;
-    return CameraPose{moved, focus, FOV};
+    return CameraPose{moved, focus, base.fov};
 }
 
 double OperatorCamera::follow_yaw(double slew)
 {
-    const double most = FOLLOW_MAX_DEG * DEG;
+    const double most = FOLLOW_MAX_DEG * Angles::RAD_PER_DEG;
     return std::isnan(slew) ? 0.0 : std::clamp(slew * FOLLOW_SHARE, -most, most);
 }
 
@@ -89,22 +90,35 @@ Transform3D OperatorCamera::transform(glm::dvec3 eye, glm::dvec3 focus)
 
 glm::dvec2 OperatorCamera::project(const Transform3D& xf, double fov, glm::dvec3 point, glm::dvec2 size)
 {
+    return project(lens(xf, fov, size), point);
+}
+
+LensProjection OperatorCamera::lens(const Transform3D& xf, double fov, glm::dvec2 size)
+{
+    LensProjection out;
+    // The inverse of a rigid pose, in double so far points keep their pixel.
+    out.to_local = glm::inverse(glm::dmat3(xf.basis));
+    out.origin = glm::dvec3(xf.origin);
+    out.half_tan = fov > 0.0 && fov < 180.0 ? std::tan(fov * 0.5 * Angles::RAD_PER_DEG) : 0.0;
+    out.size = size;
+    return out;
+}
+
+glm::dvec2 OperatorCamera::project(const LensProjection& lens, glm::dvec3 point)
+{
     constexpr double INF = std::numeric_limits<double>::infinity();
-    if (!(fov > 0.0 && fov < 180.0))
+    if (!(lens.half_tan > 0.0))
     {
         return {INF, INF};
     }
-    // The inverse of a rigid pose, in double so far points keep their pixel.
-    const glm::dmat3 basis(xf.basis);
-    const glm::dvec3 local = glm::inverse(basis) * (point - glm::dvec3(xf.origin));
+    const glm::dvec3 local = lens.to_local * (point - lens.origin);
     if (!(local.z < -IN_FRONT_M))
     {
         return {INF, INF};
     }
-    const double half = std::tan(fov * 0.5 * DEG);
-    const double nx = (local.x / -local.z) / half;
-    const double ny = (local.y / -local.z) / half;
-    return {size.x / 2.0 * (1.0 + nx), size.y / 2.0 - size.x / 2.0 * ny};
+    const double nx = (local.x / -local.z) / lens.half_tan;
+    const double ny = (local.y / -local.z) / lens.half_tan;
+    return {lens.size.x / 2.0 * (1.0 + nx), lens.size.y / 2.0 - lens.size.x / 2.0 * ny};
 }
 
 } // namespace razebrook

@@ -22,6 +22,15 @@ struct CameraPose
     bool operator==(const CameraPose&) const = default;
 };
 
+// A lens pose made ready to project many points: its pixels are project's.
+struct LensProjection
+{
+    glm::dmat3 to_local{1.0}; // the inverse of the pose's basis
+    glm::dvec3 origin{0.0};
+    double half_tan = 0.0; // tangent of half the horizontal field; 0 for a field outside (0, 180)
+    glm::dvec2 size{0.0};
+};
+
 class OperatorCamera
 {
   public:
@@ -38,6 +47,10 @@ class OperatorCamera
     static constexpr double PULL_DOWN = 0.3; // m at full pull
     static constexpr std::int64_t TALL_FROM_FLOORS = 4;
     static constexpr double TALL_EYE_HEIGHT = 2.0;
+    // The tall pose looks from this far off the straight line back.
+    static constexpr double TALL_TURN_DEG = 30.0;
+    static constexpr double TALL_PER_FLOOR_M = 4.0; // distance of the tall pose per storey
+    static constexpr double TALL_BASE_M = 4.0;      // distance of the tall pose on top of the storeys
     // Focus height of the tall-building pose by storeys, ascending.
     static constexpr std::array<std::pair<std::int64_t, double>, 5> TALL_FOCUS_Y = {
         {{4, -3.3415}, {5, -3.976}, {7, -5.3233}, {8, -6.0203}, {12, -8.8446}}};
@@ -54,6 +67,9 @@ class OperatorCamera
     // The base pose turned about the slewing centre by yaw (rad, as a slew turns the jib) and drawn back by
     // pull (0..1, clamped).
     [[nodiscard]] static CameraPose pose_at(double yaw, double pull, std::int64_t floors = 0);
+    // Any pose turned about the slewing centre by yaw (rad, as a slew turns the jib) and drawn back by pull
+    // (0..1, clamped): back along the flat line from focus to eye and down.
+    [[nodiscard]] static CameraPose turned(const CameraPose& base, double yaw, double pull);
     // The lens yaw (rad) that follows a jib slew (rad): a quarter of it, at most 8 degrees either way.
     [[nodiscard]] static double follow_yaw(double slew);
     // A pose at eye whose -z looks at focus with the scene's +y kept up; finite for any two points.
@@ -62,6 +78,10 @@ class OperatorCamera
     // both components +infinity when the point is not in front of the lens or the field is not in (0, 180).
     [[nodiscard]] static glm::dvec2 project(const Transform3D& xf, double fov, glm::dvec3 point,
                                             glm::dvec2 size = SCREEN);
+    // The pose and field of project, worked out once for many points.
+    [[nodiscard]] static LensProjection lens(const Transform3D& xf, double fov, glm::dvec2 size = SCREEN);
+    // project's pixel of a scene point through a prepared lens.
+    [[nodiscard]] static glm::dvec2 project(const LensProjection& lens, glm::dvec3 point);
 };
 
 } // namespace razebrook

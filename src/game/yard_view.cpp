@@ -11,6 +11,7 @@
 #include "game/scene_shapes.h"
 #include "game/scene_turns.h"
 #include "game/yard_textures.h"
+#include "sim/mechanics/angles.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
 
@@ -24,7 +25,6 @@ namespace razebrook
 namespace
 {
 
-constexpr double DEG = std::numbers::pi / 180.0;
 constexpr double VERTICAL_LINE = 0.99;  // a line this near vertical turns about the scene's x axis instead
 constexpr double ARC_MIN_THETA = -0.05; // rad: the arc shows only for a ball drawn back past this
 constexpr double MIN_STRENGTH = 0.001;  // J: a column of no strength counts against this
@@ -331,7 +331,7 @@ Transform3D YardView::upper_frame() const
 void YardView::draw(const SwingYard& yard, double dt)
 {
     const HaulPendulum& swing = *yard.swing;
-    _body->set_basis(glm::mat3(turn_x(-swing.pitch * DEG)));
+    _body->set_basis(glm::mat3(turn_x(-swing.pitch * Angles::RAD_PER_DEG)));
     _upper->set_basis(glm::mat3(turn_y(-upper_bearing(yard))));
     const glm::dvec3 tip = ball_tip(yard);
     const glm::dvec3 ball = ball_world(yard);
@@ -532,7 +532,7 @@ std::optional<AimMark> YardView::aim_mark(const SwingYard& yard)
     }
     const double f = aim->facing;
     const Vec2 n{std::sin(f), std::cos(f)};
-    const double gap = std::abs(yard.slew_target - yard.slew) / DEG;
+    const double gap = std::abs(yard.slew_target - yard.slew) / Angles::RAD_PER_DEG;
     const double full = AIM_MARK.a;
     AimMark mark;
     mark.pos = OperatorCamera::world({aim->at.x - AIM_MARK_LIFT * n.x, aim->at.y - AIM_MARK_LIFT * n.y},

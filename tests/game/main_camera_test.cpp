@@ -12,6 +12,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
 
 namespace razebrook
 {
@@ -262,6 +263,49 @@ TEST_F(Lens, OverBotPlayedJobsWithHousesTheLensKeepsClearOfThemAndTheirWallsNeve
         EXPECT_GE(after_fall, 0) << "job " << job << " never fell";
         EXPECT_GE(nearest, 1.25) << "job " << job;
     }
+}
+
+TEST_F(Lens, ThroughAToppleTheLensKeepsOffTheGroundItLandsOnAndThenFramesThePile)
+{
+    int toppled = 0;
+    for (std::int64_t job = 1; job <= 35 && toppled < 2; ++job)
+    {
+        frozen_root();
+        root->choose_job(job);
+        const std::vector<int> order = YardBot::order_to(*root->yard->building, Building::TOPPLE);
+        std::optional<FallRecord> fall;
+        const Connection link = root->yard->fell.connect([&fall](const FallRecord& f) { fall = f; });
+        for (const int column : order)
+        {
+            if (!root->yard->building->fallen)
+            {
+                root->yard->strike(root->yard->target_of(SwingYard::COLUMN, column));
+            }
+        }
+        if (!fall || fall->kind != Building::TOPPLE)
+        {
+            continue;
+        }
+        ++toppled;
+        SCOPED_TRACE(testing::Message() << "job " << job);
+        const SceneBox ground = BuildingView::fall_box(*fall);
+        const glm::dvec3 lo = ground.position - glm::dvec3(0.5);
+        const glm::dvec3 hi = ground.end() + glm::dvec3(0.5);
+        const int falling = static_cast<int>(std::floor(fall->seconds / TICK));
+        for (int frame = 1; frame <= falling; ++frame)
+        {
+            root->advance(TICK);
+            const glm::dvec3 eye = lens_eye();
+            EXPECT_FALSE(eye.x >= lo.x && eye.x <= hi.x && eye.z >= lo.z && eye.z <= hi.z) << frame;
+        }
+        root->advance(fall->seconds + 0.5 - falling * TICK);
+        const glm::dvec2 px =
+            OperatorCamera::project(root->camera()->transform(), OperatorCamera::FOV, ground.center());
+        EXPECT_TRUE(std::isfinite(px.x) && px.x >= 0.0 && px.x <= OperatorCamera::SCREEN.x);
+        EXPECT_LT(px.y, OperatorCamera::SCREEN.y * 2.0 / 3.0);
+        EXPECT_GE(px.y, 0.0);
+    }
+    EXPECT_EQ(toppled, 2);
 }
 
 TEST_F(Lens, AfterBootOnTheFirstJobTheOperatorLooksIntoTheStreetFromBehindTheCrane)

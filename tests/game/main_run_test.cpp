@@ -546,6 +546,14 @@ TEST_F(RunFlow, AdvanceRunsWholeTicksAndRefusesStepsAndSecondsItCannotCount)
         EXPECT_NEAR(root->yard->time - before, c.yard_seconds, 1e-9) << c.seconds << " " << c.step;
         EXPECT_EQ(folder.logged("no tick was run"), c.refused) << c.seconds << " " << c.step;
     }
+    // Under an open screen the ticks still run, but not the blocked frame's work: the intro's clock stands.
+    root->screens.push(std::string(Main::INTRO));
+    const double yard_time = root->yard->time;
+    root->advance(1.0);
+    EXPECT_EQ(root->intro_clock(), 0.0);
+    EXPECT_NEAR(root->yard->time - yard_time, 1.0, 1e-9);
+    root->screens.clear();
+
     folder.lines.clear();
     const double before = root->yard->time;
     root->advance(1e6);

@@ -146,6 +146,9 @@ TEST(Probes, RefuseWhatTheyCannotReadWithExitOneAndTheArgumentNamed)
         {"probe_swing", "--fast", "--fast"},
         {"probe_falls", "clip.md extra", "extra"},
         {"probe_falls", "''", ""},
+        {"probe_framing", "jobs=3", "jobs=3"},
+        {"probe_framing", "''", ""},
+        {"probe_lens", "--help", "--help"},
     };
     const fs::path dir = fs::path(RAZEBROOK_BUILD_DIR) / "probes_refuse";
     for (const Case& c : CASES)

@@ -165,7 +165,7 @@ const std::vector<float>& MechLightField::solve(std::span<const std::uint8_t> so
         _seen[p] = 1;
         const auto i = static_cast<std::int64_t>(p) % _cols;
         const auto j = static_cast<std::int64_t>(p) / _cols;
-        const double dist = _distances[p];
+        const auto dist = static_cast<double>(_distances[p]);
         const double detour =
             std::max(0.0, dist - octile(static_cast<double>(i - si), static_cast<double>(j - sj)));
         _field[p] = static_cast<float>(std::exp(-_att * detour));
@@ -223,7 +223,7 @@ double MechLightField::value_at(std::int64_t i, std::int64_t j) const
     {
         return 0.0;
     }
-    return _field[static_cast<std::size_t>(j * _cols + i)];
+    return static_cast<double>(_field[static_cast<std::size_t>(j * _cols + i)]);
 }
 
 void MechLightField::shift(std::int64_t n)
@@ -260,8 +260,9 @@ MechLightField::State MechLightField::state() const
     s.pinch = snap(_pinch, 0.0001);
     s.solid_step = snap(_solid_step, 0.0001);
     double total = 0.0;
-    for (const double v : _field)
+    for (const float cell : _field)
     {
+        const auto v = static_cast<double>(cell);
         s.lit_cells += v > LIT_ABOVE ? 1 : 0;
         total += v;
     }

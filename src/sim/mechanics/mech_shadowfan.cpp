@@ -119,8 +119,8 @@ double MechShadowFan::reach_at_angle(double angle) const
         f = 0.0;
     }
     const std::int64_t next = i + 1 < _rays ? i + 1 : 0;
-    const double a = _hits[static_cast<std::size_t>(i)];
-    const double b = _hits[static_cast<std::size_t>(next)];
+    const auto a = static_cast<double>(_hits[static_cast<std::size_t>(i)]);
+    const auto b = static_cast<double>(_hits[static_cast<std::size_t>(next)]);
     return a + (b - a) * f;
 }
 
@@ -151,13 +151,13 @@ MechShadowFan::State MechShadowFan::state() const
         return s;
     }
     double total = 0.0;
-    for (const double h : _hits)
+    for (const float h : _hits)
     {
-        total += h;
+        total += static_cast<double>(h);
     }
     const auto [lo, hi] = std::minmax_element(_hits.begin(), _hits.end());
-    s.shortest = snap(*lo, 0.001);
-    s.longest = snap(*hi, 0.001);
+    s.shortest = snap(static_cast<double>(*lo), 0.001);
+    s.longest = snap(static_cast<double>(*hi), 0.001);
     s.mean = snap(total / static_cast<double>(_rays), 0.001);
     return s;
 }

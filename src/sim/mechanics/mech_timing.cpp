@@ -73,9 +73,9 @@ bool MechTiming::calibrate()
         return false;
     }
     double total = 0.0;
-    for (const double s : _samples)
+    for (const float s : _samples)
     {
-        total += s;
+        total += static_cast<double>(s);
     }
     _offset = -(total / static_cast<double>(_samples.size()));
     return true;
@@ -89,15 +89,15 @@ double MechTiming::calibration_spread() const
     }
     const auto n = static_cast<double>(_samples.size());
     double total = 0.0;
-    for (const double s : _samples)
+    for (const float s : _samples)
     {
-        total += s;
+        total += static_cast<double>(s);
     }
     const double mean = total / n;
     double squares = 0.0;
-    for (const double s : _samples)
+    for (const float s : _samples)
     {
-        const double d = s - mean;
+        const double d = static_cast<double>(s) - mean;
         squares += d * d;
     }
     return std::sqrt(squares / n);
