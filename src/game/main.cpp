@@ -22,6 +22,7 @@
 #include "game/building_view.h"
 #include "game/daylight.h"
 #include "game/floor_probe.h"
+#include "game/hud_line.h"
 #include "game/operator_camera.h"
 #include "game/run_modes.h"
 #include "game/settings.h"
@@ -73,7 +74,7 @@ std::string json_field(const nlohmann::json& d, const char* key)
 Main::Main() : Main(Os::user_args()) {}
 
 Main::Main(std::vector<std::string> args)
-    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this)
+    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this), _feedback(*this)
 {
 }
 
@@ -178,7 +179,7 @@ std::string Main::back_pressed()
     {
         // Leaving the result for the title comes with the run flow; until then the card simply closes.
         (void)screens.pop();
-        _has_result = false;
+        _result.reset();
         screens.push(std::string(TITLE));
         return "popped";
     }
@@ -376,7 +377,7 @@ void Main::abandon_site()
     _ensure_booted();
     _reset_yard();
     _interlude = 0.0;
-    _has_result = false;
+    _result.reset();
     _survey = 0.0;
     _camera_home();
     if (_audio != nullptr)
@@ -397,7 +398,7 @@ void Main::choose_job(std::int64_t n)
     }
     _job = n;
     _reset_yard();
-    _has_result = false;
+    _result.reset();
     _survey = 0.0;
     _camera_home();
     _sync();
@@ -469,7 +470,7 @@ void Main::buzz(int /*ms*/) {}
 
 // [SECTION] Run states
 
-bool Main::in_closing_beat() const { return _interlude > 0.0 || _has_result || _leaving > 0.0; }
+bool Main::in_closing_beat() const { return _interlude > 0.0 || _result.has_value() || _leaving > 0.0; }
 
 bool Main::teaching() const
 {
@@ -524,6 +525,11 @@ void Main::_camera_home()
     _rig.place(pose.eye, pose.focus);
 }
 
+void Main::_push_toward(glm::dvec3 /*at*/)
+{
+    // The lens stands on the operator's pose until the camera driver moves it.
+}
+
 void Main::_write_camera()
 {
     if (_cam != nullptr)
@@ -558,32 +564,11 @@ void Main::_sync()
     _write_curtain();
 }
 
-void Main::set_gameplay_ui_visible(bool on)
+void Main::_sync_shell()
 {
-    if (!on)
+    if (_shell != nullptr)
     {
-        _release_thumb();
-    }
-    if (_hud != nullptr)
-    {
-        _hud->set_visible(on);
-    }
-    if (_thumb != nullptr)
-    {
-        _thumb->set_visible(on);
-    }
-    if (_pause != nullptr)
-    {
-        _pause->set_visible(on);
-    }
-    // The tip button and the found toast stay hidden until their writers come with play.
-    if (_luff != nullptr)
-    {
-        _luff->set_visible(false);
-    }
-    if (_toast != nullptr)
-    {
-        _toast->set_visible(false);
+        _shell->sync();
     }
 }
 
@@ -603,7 +588,7 @@ void Main::freeze(int /*start_level*/)
     _toast_left = 0.0;
     _reset_yard();
     _interlude = 0.0;
-    _has_result = false;
+    _result.reset();
     _leaving = 0.0;
     _unfade = 0.0;
     _unfade_hold = 0;
@@ -740,6 +725,9 @@ void Main::_build_hud()
     toast->set_name("FoundToast");
     toast->set_outline(HUD_OUTLINE_PX, HUD_OUTLINE);
     toast->set_position(TOAST_AT);
+    // A find's words wrap inside the canvas, below however many lines the HUD line takes.
+    toast->set_autowrap(true);
+    toast->set_custom_minimum_size({HudLine::TOAST_WRAP_PX, 0.0F});
     toast->set_mouse_filter(Control::MouseFilter::IGNORE);
     toast->set_visible(false);
     toast->add_to_group("menu_toast");

@@ -9,7 +9,9 @@
 #include "engine/tree/node_id.h"
 #include "game/camera_rig.h"
 #include "game/crash_report.h"
+#include "game/main_feedback.h"
 #include "game/main_save.h"
+#include "game/result_words.h"
 #include "game/scene_box.h"
 #include "game/screen_stack.h"
 #include "sim/save_state.h"
@@ -36,6 +38,7 @@ class GameAudio;
 class Label;
 class SlotPicker;
 class StandInShell;
+class Tween;
 class Viewport;
 class YardLot;
 class YardView;
@@ -55,6 +58,8 @@ class Main : public Node
     static constexpr std::string_view INTRO = "intro";
     static constexpr std::string_view RESULT = "result";
     static constexpr std::string_view PAUSE = "pause";
+    static constexpr double INTERLUDE_SECONDS = 1.4; // the closing beat after a clear
+    static constexpr double FULL_HIT_SPEED = MainFeedback::FULL_HIT_SPEED;
 
     // The world and the HUD.
     static constexpr double CAMERA_FAR_M = 200.0;
@@ -131,7 +136,21 @@ class Main : public Node
     [[nodiscard]] int _down() const;
     [[nodiscard]] SceneBox _box() const;
     void _sync();
+    // The shell's sync, when there is a shell.
+    void _sync_shell();
+
+    // [SECTION] HUD line, play controls and found toast
+    // Shows or hides the HUD line, the thumb zone, the pause and tip buttons and the found toast together;
+    // hiding drops a held line without a throw.
     void set_gameplay_ui_visible(bool on);
+    // Writes the HUD line, the tip button's state and the found toast's time for a frame of dt seconds.
+    void _write_hud(double dt);
+    // The yard reported an event: claims it, and shows and saves what it found.
+    void _on_reported(const std::string& event);
+    // The found toast's place under the HUD line as it is laid out now.
+    [[nodiscard]] glm::vec2 toast_place() const;
+    // The camera's kick toward a world point.
+    void _push_toward(glm::dvec3 at);
 
     // [SECTION] Developer seam
     void freeze(int start_level = 1);
@@ -158,6 +177,17 @@ class Main : public Node
     [[nodiscard]] Environment* environment() const { return _env; }
     [[nodiscard]] GameAudio* audio() const { return _audio; }
     [[nodiscard]] const CameraRig& rig() const { return _rig; }
+    [[nodiscard]] MainFeedback& feedback() { return _feedback; }
+    [[nodiscard]] const std::optional<ResultWords>& result_info() const { return _result; }
+    [[nodiscard]] const ScoreRecord& score() const { return _score; }
+    // The claims of the latest clear (finds, earned tops, challenges): the result's news reads the first.
+    [[nodiscard]] const std::vector<SaveState::Row>& claimed() const { return _claimed; }
+    [[nodiscard]] std::vector<SaveState::Row>& claimed() { return _claimed; }
+    [[nodiscard]] double hitstop() const { return _hitstop; }
+    [[nodiscard]] double shake() const { return _shake; }
+    [[nodiscard]] double interlude() const { return _interlude; }
+    [[nodiscard]] int orbit_side() const { return _orbit_side; }
+    [[nodiscard]] double toast_left() const { return _toast_left; }
 
     // [SECTION] Fields shared with the companions
     std::unique_ptr<SwingYard> yard;
@@ -177,6 +207,7 @@ class Main : public Node
 
   private:
     friend class MainSave;
+    friend class MainFeedback;
 
     void _build_world();
     void _build_hud();
@@ -187,6 +218,7 @@ class Main : public Node
 
     std::vector<std::string> _args;
     MainSave _saves;
+    MainFeedback _feedback;
 
     GameAudio* _audio = nullptr;
     StandInShell* _shell = nullptr;
@@ -218,7 +250,7 @@ class Main : public Node
     bool _reading_uncapped = false;
     bool _report_visuals = false;
     std::string _dev_screen;
-    bool _has_result = false; // the result words are held (they come with the scoring)
+    std::optional<ResultWords> _result; // the result words, held from the clear until the fade ends
 
     // Run clocks.
     double _survey = 0.0;
@@ -239,10 +271,13 @@ class Main : public Node
     double _push = 0.0;
     double _push_v = 0.0;
     double _orbit = -1.0;
+    int _orbit_side = -1;
+    bool _home = true;
     double _dolly = 0.0;
     bool _dev_lens = false;
 
     std::vector<Connection> _ad_links;
+    std::vector<std::shared_ptr<Tween>> _fades; // the play controls' fades in
 };
 
 } // namespace razebrook
