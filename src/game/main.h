@@ -120,9 +120,23 @@ class Main : public Node
     bool buy_upgrade(const std::string& id);
 
     // [SECTION] Settings and feedback
+    static constexpr int HAPTICS_ON_BUZZ_MS = 40;
+    static constexpr int UPGRADE_BUZZ_MS = 60;
+    // The career's bus levels and reduced motion, and the tier in force again.
     void _apply_settings();
+    // Applies a tier without storing it; false and no change for a name that is no tier.
     bool apply_visuals(std::string_view tier, Viewport* viewport = nullptr);
+    // The Graphics row: applies the tier, keeps it device-wide and in the career, and saves.
+    bool choose_visuals(std::string_view tier);
+    // The Music ("Music") and Sound ("SFX", "UI") sliders: the level 0..1 applied, not saved.
+    void choose_bus_volume(std::string_view bus_name, double linear);
+    // The master level 0..1: applied, saved and, above silence, sounded with a full-speed impact.
+    void choose_volume(double linear);
+    void choose_haptics(bool on);
+    void choose_reduced_motion(bool on);
+    // The interface click.
     void tap();
+    // A vibration of `ms` milliseconds, when haptics are on and the device is a handheld.
     void buzz(int ms);
 
     // [SECTION] Run states
