@@ -148,7 +148,7 @@ TEST_F(ShellScreens, EveryScreenNameIsExactlyOneOfAPanelAndASheet)
 TEST_F(ShellScreens, ANameNothingDrawsIsLoggedOnceAndOneBackPressLeavesIt)
 {
     start({"title"});
-    for (const char* name : {"map", "yard", "settings", "ledger", "nowhere"})
+    for (const char* name : {"nowhere", "elsewhere"})
     {
         SCOPED_TRACE(name);
         for (int i = 0; i < 2; ++i)
@@ -162,7 +162,7 @@ TEST_F(ShellScreens, ANameNothingDrawsIsLoggedOnceAndOneBackPressLeavesIt)
             EXPECT_TRUE(shell->panel(Shell::TITLE)->is_visible());
         }
     }
-    EXPECT_EQ(logged("paused behind nothing"), 5);
+    EXPECT_EQ(logged("paused behind nothing"), 2);
 }
 
 // [SECTION] Sheets
@@ -435,8 +435,8 @@ TEST_F(ShellScreens, ClosingWhatTheCardsExtraButtonOpenedShowsAFreshCardCounting
     frames(20);
     EXPECT_EQ(root.screens.names(), (std::vector<std::string>{"result", "ledger"}));
     EXPECT_FALSE(first.alive());
-    EXPECT_EQ(logged("'ledger' is on the screen stack"), 1);
-    shell->close(); // one back press leaves the undrawn ledger
+    ASSERT_NE(shell->sheet_for("ledger"), nullptr);
+    shell->close(); // one back press leaves the ledger
     frames(16);
     auto* fresh = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
     ASSERT_NE(fresh, nullptr);
@@ -591,6 +591,7 @@ TEST_F(ShellScreens, TheSmallButtonsOpenTheirScreensOverTheTitle)
         tap_on(*find<Button>(*shell, button));
         EXPECT_EQ(root.screens.names(), (std::vector<std::string>{"title", screen}));
         shell->close();
+        frames(20); // the sheet slides away before the start screen takes taps again
     }
 }
 
