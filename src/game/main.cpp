@@ -25,7 +25,7 @@
 #include "game/hud_line.h"
 #include "game/operator_camera.h"
 #include "game/run_modes.h"
-#include "game/stand_in_shell.h"
+#include "game/shell.h"
 #include "game/ui_theme.h"
 #include "game/visuals.h"
 #include "game/yard_lot.h"
@@ -73,8 +73,9 @@ std::string json_field(const nlohmann::json& d, const char* key)
 Main::Main() : Main(Os::user_args()) {}
 
 Main::Main(std::vector<std::string> args)
-    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this), _feedback(*this)
+    : Node("Main"), _args(std::move(args)), _saves(*this), _thumbs(*this), _camera(*this), _feedback(*this)
 {
+    visuals_tier = std::string(Visuals::DEFAULT);
 }
 
 Main::~Main() = default;
@@ -97,6 +98,10 @@ void Main::on_ready()
     {
         screens.push(std::string(TITLE));
     }
+    if (tool && RunModes::has(_args, "flight"))
+    {
+        _fly_from_the_start_screen();
+    }
     _tour_wanted = RunModes::tour_wanted(_args);
     _first_minute = RunModes::filming(_args);
     if (_first_minute)
@@ -107,7 +112,11 @@ void Main::on_ready()
         screens.push(std::string(TITLE));
     }
     _shell->sync();
-    if (AdsPort* ads = StandInShell::_ads(tree()))
+    if (!_harnessed && !tool && SaveSlots::take_choice())
+    {
+        press_play(); // the slot picker handed over a slot chosen to play
+    }
+    if (AdsPort* ads = Shell::_ads(tree()))
     {
         _ad_links.push_back(ads->ad_opened.connect([this] { _ad_up = true; }));
         _ad_links.push_back(ads->ad_closed.connect([this] { _ad_up = false; }));
@@ -153,7 +162,19 @@ void Main::_ensure_booted()
     _audio = add_child(std::make_unique<GameAudio>(AudioServer::mixer(), "Audio"));
     _build_world();
     _build_hud();
-    _shell = _ui->add_child(std::make_unique<StandInShell>(*this));
+    _shell = _ui->add_child(std::make_unique<Shell>(*this));
+    keep(yard->struck.connect([this](int kind, int index, double speed, bool broke)
+                              { _feedback.on_struck(kind, index, speed, broke); }));
+    keep(yard->knocked.connect([this](int kind, int index, double speed)
+                               { _feedback.on_knocked(kind, index, speed); }));
+    keep(yard->clanged.connect([this](double speed) { _feedback.on_clanged(speed); }));
+    keep(yard->tracks_changed.connect([this](bool lifted) { _feedback.on_tracks_changed(lifted); }));
+    keep(yard->cascaded.connect([this](std::int64_t index, std::int64_t chain)
+                                { _feedback.on_cascaded(index, chain); }));
+    keep(yard->fell.connect([this](const FallRecord& f) { _feedback.on_fell(f); }));
+    keep(yard->landed.connect([this](const FallRecord& f) { _feedback.on_landed(f); }));
+    keep(yard->cleared.connect([this] { _on_cleared(); }));
+    keep(yard->reported.connect([this](const std::string& event) { _on_reported(event); }));
     _view->reset(*yard);
     _view->draw(*yard, 0.0);
     _camera_home();
@@ -181,9 +202,13 @@ std::string Main::back_pressed()
     }
     if (screens.top() == RESULT)
     {
-        // Leaving the result for the title comes with the run flow; until then the card simply closes.
+        if (result_held())
+        {
+            dismiss_result(true); // the fade ends on the start screen
+            return "popped";
+        }
+        // A card with no words behind it leaves for the start screen at once.
         (void)screens.pop();
-        _result.reset();
         screens.push(std::string(TITLE));
         return "popped";
     }
@@ -249,7 +274,11 @@ void Main::on_notification(Notification what)
     }
 }
 
-void Main::process(double /*dt*/) { CrashHandler::set_context(_crash_context_text()); }
+void Main::process(double dt)
+{
+    CrashHandler::set_context(_crash_context_text());
+    _frame(dt);
+}
 
 CrashContext Main::_crash_context() const
 {
@@ -437,15 +466,7 @@ bool Main::teaching() const
            !in_orbit() && !in_closing_beat() && !in_flight() && screens.is_empty();
 }
 
-void Main::_release_thumb()
-{
-    if (yard)
-    {
-        // The finger is taken away and the line let fall where it hangs: nothing is thrown.
-        yard->touch(false);
-        yard->drop_line();
-    }
-}
+void Main::_release_thumb() { _thumbs.release_thumb(true); }
 
 void Main::_reset_yard()
 {
@@ -459,11 +480,12 @@ void Main::_reset_yard()
     _aim_yaw = 0.0;
     _pull = 0.0;
     _last_thumb = glm::dvec2(0.0);
-    _push = 0.0;
-    _push_v = 0.0;
+    _push = glm::dvec3(0.0);
+    _push_v = glm::dvec3(0.0);
     _was_down = false;
     _orbit = -1.0;
     _dolly = 0.0;
+    ghost.reset();
 }
 
 int Main::_down() const
@@ -480,21 +502,9 @@ SceneBox Main::_box() const { return BuildingView::box(yard->building->spec); }
 
 void Main::_camera_home()
 {
-    const CameraPose pose = OperatorCamera::pose_for(yard ? yard->building->spec.floors : 0);
+    const CameraPose pose = _camera.operator_pose();
     _rig.place(pose.eye, pose.focus);
-}
-
-void Main::_push_toward(glm::dvec3 /*at*/)
-{
-    // The lens stands on the operator's pose until the camera driver moves it.
-}
-
-void Main::_write_camera()
-{
-    if (_cam != nullptr)
-    {
-        _cam->set_transform(OperatorCamera::transform(_rig.eye, _rig.focus));
-    }
+    _home = true;
 }
 
 void Main::_write_curtain()
@@ -517,10 +527,23 @@ void Main::_write_curtain()
     _curtain->set_visible(alpha > 0.0);
 }
 
-void Main::_sync()
+void Main::_sync(double dt)
 {
+    if (_grab >= 0 || ghost.showing() || _ghost_drawn)
+    {
+        _redraw_thumb(); // a vanished ghost is wiped once
+    }
     _write_camera();
+    _write_hud(dt);
     _write_curtain();
+}
+
+void Main::_redraw_thumb()
+{
+    if (_thumb != nullptr)
+    {
+        _thumb->queue_redraw();
+    }
 }
 
 void Main::_sync_shell()
@@ -552,8 +575,9 @@ void Main::freeze(int /*start_level*/)
     _unfade = 0.0;
     _unfade_hold = 0;
     _survey = 0.0;
-    _dev_lens = false;
+    _dev_lens.reset();
     _run_ended = false;
+    _camera.seed_shake(MainCamera::HARNESS_SHAKE_SEED);
     _camera_home();
     if (_audio != nullptr)
     {
@@ -649,10 +673,12 @@ void Main::_build_hud()
     hud->add_to_group("menu_hud");
     _hud = _ui->add_child(std::move(hud));
 
-    _thumb = _ui->add_child(std::make_unique<Control>("Thumb"));
+    _thumb = _ui->add_child(std::make_unique<ThumbZone>());
     _thumb->set_anchors(0.0F, THUMB_ZONE_ANCHOR_TOP, 1.0F, 1.0F);
     _thumb->set_offsets(0.0F, 0.0F, 0.0F, 0.0F);
     _thumb->set_mouse_filter(Control::MouseFilter::STOP);
+    _thumb->painter = [this](DrawList& list) { _thumbs.draw_thumb(list); };
+    keep(_thumb->gui_event.connect([this](InputEvent& event) { _on_thumb_input(event); }));
 
     const auto corner_button = [this](const char* name, const char* caption, glm::vec4 offsets)
     {

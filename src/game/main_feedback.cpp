@@ -380,7 +380,7 @@ void MainFeedback::on_fell(const FallRecord& f)
     raise(0.0, 1.2);
     m._release_thumb();
     m._orbit = 0.0;
-    m._orbit_side = f.dir.x < -0.5 ? 1 : -1;
+    m._orbit_side = f.dir.x < -0.5 ? 1.0 : -1.0; // a topple toward -x is watched from the right
     m._home = false;
     _effects->fell();
     _effects->buzz(180);

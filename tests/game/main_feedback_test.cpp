@@ -609,9 +609,11 @@ TEST_F(Feedback, ResultWordsSayWhereItFellAndTheNews)
     EXPECT_EQ(fb().result_words(1, clean).news, "");
 }
 
-// Strikes the columns until the building falls, then steps the yard until it clears.
-void clear_by_strikes(SwingYard& yard)
+// Strikes the columns until the building falls, runs `at_fall` once it has, then steps the yard until it
+// clears: the root hears the clear from the yard itself.
+void clear_by_strikes(SwingYard& yard, const std::function<void()>& at_fall = {})
 {
+    bool fell = false;
     for (int guard = 0; guard < 2000 && !yard.is_cleared; ++guard)
     {
         for (int i = 0; i < yard.count(SwingYard::COLUMN) && !yard.building->fallen; ++i)
@@ -622,6 +624,14 @@ void clear_by_strikes(SwingYard& yard)
                 yard.strike(id);
             }
         }
+        if (yard.building->fallen && !fell)
+        {
+            fell = true;
+            if (at_fall)
+            {
+                at_fall();
+            }
+        }
         yard.advance(1.0 / 60.0);
     }
 }
@@ -629,13 +639,11 @@ void clear_by_strikes(SwingYard& yard)
 TEST_F(Feedback, TheClearSignsOffBeforeTheTallySoTheChallengesSeeItsStars)
 {
     root->state.job_stars = {0, 3, 3, 3, 3};
-    clear_by_strikes(yard());
-    ASSERT_TRUE(yard().is_cleared);
-    calls.clear();
     const int saves = root->saves_written;
-    fb().on_cleared();
-    ASSERT_EQ(root->score().verdict, "DOWN");
-    ASSERT_EQ(root->score().stars, 3);
+    clear_by_strikes(yard(), [this] { calls.clear(); });
+    ASSERT_TRUE(yard().is_cleared);
+    ASSERT_EQ(root->last_score().verdict, "DOWN");
+    ASSERT_EQ(root->last_score().stars, 3);
     EXPECT_EQ(root->state.stars_on(1), 3);
     bool stars_done = false;
     for (const SaveState::Row& row : root->claimed())
@@ -650,21 +658,21 @@ TEST_F(Feedback, TheClearSignsOffBeforeTheTallySoTheChallengesSeeItsStars)
     EXPECT_EQ(banner->name_label->text(), "THREE STARS ON 5 JOBS");
     EXPECT_NEAR(root->interlude(), 1.4 + 3.4 * 0.35, 1e-12);
     const Lines got = take();
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.front(), "escaped");
-    EXPECT_EQ(std::count(got.begin(), got.end(), "play sting -6 1.60"), 1);
+    const auto escaped = std::find(got.begin(), got.end(), "escaped");
+    ASSERT_NE(escaped, got.end());
+    EXPECT_EQ(std::count(escaped, got.end(), "play sting -6 1.60"), 1); // the sting once, after the clear
     EXPECT_TRUE(root->in_closing_beat());
     EXPECT_FALSE(root->in_orbit());
     EXPECT_EQ(root->state.job, 6); // on to the first job below three stars
-    ASSERT_TRUE(root->result_info().has_value());
-    EXPECT_EQ(root->result_info()->verdict, "JOB 1 DOWN");
-    EXPECT_EQ(root->result_info()->stars, 3);
-    EXPECT_FALSE(root->result_info()->wanted.empty());
+    ASSERT_TRUE(root->result_held());
+    EXPECT_EQ(root->result_info().verdict, "JOB 1 DOWN");
+    EXPECT_EQ(root->result_info().stars, 3);
+    EXPECT_FALSE(root->result_info().wanted.empty());
     EXPECT_EQ(root->saves_written, saves); // harnessed: nothing written
 
     // The same challenge tallied again raises nothing and holds the beat no longer.
     const double beat = root->interlude();
-    fb()._announce_challenges(root->state.tally_challenges(root->score()));
+    fb()._announce_challenges(root->state.tally_challenges(root->last_score()));
     EXPECT_DOUBLE_EQ(root->interlude(), beat);
     EXPECT_TRUE(take().empty());
 }
@@ -673,8 +681,7 @@ TEST_F(Feedback, CompletingPillarsRaisesTheBannerForTheCounterweight)
 {
     root->state.challenge_counts["pillars"] = 24;
     clear_by_strikes(yard());
-    fb().on_cleared();
-    ASSERT_GE(root->score().pillars, 1);
+    ASSERT_GE(root->last_score().pillars, 1);
     auto* banner = dynamic_cast<ChallengeBanner*>(root->ui()->find_child("ChallengeBanner"));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->title->text(), "CHALLENGE COMPLETE");
@@ -685,20 +692,49 @@ TEST_F(Feedback, CompletingPillarsRaisesTheBannerForTheCounterweight)
 
 TEST_F(Feedback, ABuriedJobKeepsTheCareerOnItsJob)
 {
-    clear_by_strikes(yard());
-    yard().building->fall.buried = true;
-    fb().on_cleared();
-    if (root->score().verdict == "BRACED")
+    clear_by_strikes(yard(), [this] { yard().building->fall.buried = true; });
+    if (root->last_score().verdict == "BRACED")
     {
         GTEST_SKIP() << "the job's cab is braced";
     }
-    ASSERT_EQ(root->score().verdict, "BURIED");
+    ASSERT_EQ(root->last_score().verdict, "BURIED");
     EXPECT_EQ(root->state.job, 1);
-    ASSERT_TRUE(root->result_info().has_value());
-    EXPECT_EQ(root->result_info()->verdict, "BURIED");
-    EXPECT_TRUE(root->result_info()->lost);
-    EXPECT_EQ(root->result_info()->pay, 0);
-    EXPECT_EQ(root->result_info()->wanted.rfind("ON THE CRANE", 0), 0U);
+    ASSERT_TRUE(root->result_held());
+    EXPECT_EQ(root->result_info().verdict, "BURIED");
+    EXPECT_TRUE(root->result_info().lost);
+    EXPECT_EQ(root->result_info().pay, 0);
+    EXPECT_EQ(root->result_info().wanted.rfind("ON THE CRANE", 0), 0U);
+}
+
+class ClearSaves : public test::GameRoot
+{
+};
+
+TEST_F(ClearSaves, OnlyAPlayersClearWritesTheSave)
+{
+    struct Case
+    {
+        const char* name;
+        Run run;
+        std::vector<std::string> args;
+        int written;
+    };
+    const Case cases[] = {
+        {"a player's run", Run::IN_PLAY, {}, 1},
+        {"harnessed", Run::FROZEN, {}, 0},
+        {"driven by a tool", Run::IN_PLAY, {"policy=operator"}, 0},
+        {"a replay", Run::IN_PLAY, {"replay=run.json"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        start(c.run, c.args);
+        int before = 0; // a find's toast may save before the clear
+        clear_by_strikes(*root->yard, [&before, this] { before = root->saves_written; });
+        EXPECT_EQ(root->saves_written - before, c.written);
+        EXPECT_TRUE(root->result_held());
+        tree.reset();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/main.h"
 #include "game/shell.h"
 #include "game/ui_theme.h"
 #include "menu_kit/kit_fixture.h"
@@ -498,6 +499,7 @@ TEST_F(ShellScreens, TheStartScreensPiecesStandWhereThePartPlacesThem)
         Rect2 rect;
     };
     const Case cases[] = {
+        {"TitleArt", {{0.0F, 210.0F}, {1080.0F, 600.0F}}},
         {"Play", {{140.0F, 1530.0F}, {800.0F, 210.0F}}},
         {"Words", {{40.0F, 1373.0F}, {1000.0F, 135.0F}}},
         {"Secondary", {{40.0F, 2055.0F}, {1000.0F, 135.0F}}},
@@ -724,6 +726,10 @@ TEST_F(ShellScreens, EveryCharacterThePanelsThePauseSheetAndTheCardsShowIsInTheF
             frames(10);
             collect(*shell->sheet_for(std::string(screen)));
         }
+    }
+    for (const std::string_view line : Main::INTRO_LINES)
+    {
+        texts.emplace_back(line);
     }
     for (std::int64_t job = 1; job <= 40; ++job)
     {
