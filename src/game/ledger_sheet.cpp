@@ -23,8 +23,8 @@ LedgerSheet::LedgerSheet(RootPort& root) : game(root)
 void LedgerSheet::build_content(VBoxContainer& column)
 {
     const std::vector<std::string> lines = Shell::ledger_lines(game.state.ledger, game.state.sites_cleared);
-    total_label = column.add_child(look->label(lines.empty() ? std::string() : lines.front(), MenuTheme::BODY_PX,
-                                               look->accent));
+    total_label = column.add_child(
+        look->label(lines.empty() ? std::string() : lines.front(), MenuTheme::BODY_PX, look->accent));
     total_label->set_name("Total");
 
     scroll = column.add_child(std::make_unique<ScrollContainer>("Scroll"));

@@ -95,8 +95,8 @@ void Main::choose_bus_volume(std::string_view bus_name, double linear)
     }
     if (level == nullptr)
     {
-        Log::error(format_text("choose_bus_volume: '%s' is not a bus with a slider",
-                               std::string(bus_name).c_str()));
+        Log::error(
+            format_text("choose_bus_volume: '%s' is not a bus with a slider", std::string(bus_name).c_str()));
         return;
     }
     // A level that is no finite number would reach the save as null: it is refused like the engine refuses
@@ -115,8 +115,8 @@ void Main::choose_volume(double linear)
 {
     if (!std::isfinite(linear))
     {
-        Log::error(format_text("choose_volume: %f is no level; the master level stays %.2f.", linear,
-                               state.volume));
+        Log::error(
+            format_text("choose_volume: %f is no level; the master level stays %.2f.", linear, state.volume));
         return;
     }
     state.volume = std::clamp(linear, 0.0, 1.0);

@@ -37,14 +37,15 @@ void MapSheet::build_content(VBoxContainer& column)
 {
     const SaveState& state = game.state;
     static_assert(Tuning::DISTRICTS == 5, "the map draws five district rows");
-    selected = static_cast<int>(std::clamp<std::int64_t>(Tuning::district_of(state.job), 0, Tuning::DISTRICTS - 1));
+    selected =
+        static_cast<int>(std::clamp<std::int64_t>(Tuning::district_of(state.job), 0, Tuning::DISTRICTS - 1));
     while (selected > 0 && !state.district_open(selected))
     {
         --selected;
     }
 
-    total_label = column.add_child(look->caption(
-        format_text("%lld stars", static_cast<long long>(state.total_stars()))));
+    total_label = column.add_child(
+        look->caption(format_text("%lld stars", static_cast<long long>(state.total_stars()))));
     total_label->set_name("Total");
 
     auto* list = column.add_child(std::make_unique<VBoxContainer>("Districts"));
@@ -52,9 +53,9 @@ void MapSheet::build_content(VBoxContainer& column)
     list->set_h_size_flags(SIZE_FILL);
     for (int d = 0; d < static_cast<int>(rows.size()); ++d)
     {
-        Button* row = list->add_child(look->row_button(
-            GameSheets::title_case(Tuning::DISTRICT_NAMES[static_cast<std::size_t>(d)]),
-            district_value(state, d)));
+        Button* row = list->add_child(
+            look->row_button(GameSheets::title_case(Tuning::DISTRICT_NAMES[static_cast<std::size_t>(d)]),
+                             district_value(state, d)));
         row->set_name(format_text("District%d", d));
         row->set_disabled(!state.district_open(d));
         row->keep(row->pressed.connect([this, d] { select(d); }));

@@ -8,7 +8,6 @@
 #include "engine/ui/control.h"
 #include "game/changelog.h"
 #include "menu_kit/sheet.h"
-#include <nlohmann/json.hpp>
 #include "sim/save_state.h"
 
 #include <array>
@@ -16,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,7 +116,8 @@ class Shell : public Control
     static constexpr std::string_view CREDITS_PATH = "assets/CREDITS.md";
     static constexpr std::string_view MAKER_CREDIT = "Built by Tovrin, one swing at a time.";
     static constexpr std::string_view ASSETS_HEADING = "THIRD-PARTY ASSETS";
-    static constexpr std::string_view SOUND_CREDIT = "SOUND\nGenerated for this game by\ntools/make_audio.cpp.";
+    static constexpr std::string_view SOUND_CREDIT =
+        "SOUND\nGenerated for this game by\ntools/make_audio.cpp.";
     // The ledger with nothing in it.
     static constexpr std::string_view LEDGER_EMPTY = "NOTHING BROUGHT DOWN YET";
     static constexpr std::string_view LEDGER_EMPTY_HINT = "Sign off a job and it goes in the book.";
@@ -131,8 +132,8 @@ class Shell : public Control
     [[nodiscard]] static std::string credits_text(const std::optional<std::string>& asset_list);
     // The ledger's lines: the total first, then the buildings from before the book, then one line per entry
     // (its number and job, a line break, the client and the pay).
-    [[nodiscard]] static std::vector<std::string> ledger_lines(const std::vector<SaveState::LedgerRow>& entries,
-                                                               std::int64_t cleared);
+    [[nodiscard]] static std::vector<std::string>
+    ledger_lines(const std::vector<SaveState::LedgerRow>& entries, std::int64_t cleared);
 
     using Factory = std::function<std::unique_ptr<Sheet>()>;
 
@@ -156,7 +157,8 @@ class Shell : public Control
     [[nodiscard]] static bool is_live(std::string_view screen);
 
     // The More page's erase question and the privacy page's address.
-    static constexpr std::string_view ERASE_QUESTION = "Start a new career from job 1? Your salvage and parts go.";
+    static constexpr std::string_view ERASE_QUESTION =
+        "Start a new career from job 1? Your salvage and parts go.";
     static constexpr std::string_view PRIVACY_URL = "https://tovrin.games/razebrook/privacy";
     // A developer shot of the More page waits at most this many frames for the ads node.
     static constexpr int SHOT_WAIT_FRAMES = 5;

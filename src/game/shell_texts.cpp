@@ -56,7 +56,8 @@ std::vector<std::string_view> split(std::string_view text, char sep)
     while (true)
     {
         const std::size_t at = text.find(sep, from);
-        pieces.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        pieces.push_back(
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos)
         {
             return pieces;
@@ -141,12 +142,13 @@ std::vector<std::string> Shell::ledger_lines(const std::vector<SaveState::Ledger
     const std::int64_t n = std::max(cleared, listed);
     std::vector<std::string> lines;
     lines.reserve(entries.size() + 2);
-    lines.push_back(format_text("%lld %s BROUGHT DOWN", static_cast<long long>(n),
-                                n == 1 ? "BUILDING" : "BUILDINGS"));
+    lines.push_back(
+        format_text("%lld %s BROUGHT DOWN", static_cast<long long>(n), n == 1 ? "BUILDING" : "BUILDINGS"));
     const std::int64_t earlier = n - listed;
     if (earlier > 0)
     {
-        lines.push_back(format_text("%lld EARLIER, BEFORE THE BOOK WAS KEPT", static_cast<long long>(earlier)));
+        lines.push_back(
+            format_text("%lld EARLIER, BEFORE THE BOOK WAS KEPT", static_cast<long long>(earlier)));
     }
     std::int64_t number = earlier;
     for (const SaveState::LedgerRow& e : entries)

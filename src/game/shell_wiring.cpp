@@ -113,7 +113,8 @@ void Shell::_on_setting_changed(const std::string& key, const nlohmann::json& va
 {
     const bool level = key == "music" || key == "sound";
     const bool flag = key == "vibration" || key == "calm_motion";
-    if ((level && !value.is_number()) || (flag && !value.is_boolean()) || (key == "graphics" && !value.is_string()))
+    if ((level && !value.is_number()) || (flag && !value.is_boolean()) ||
+        (key == "graphics" && !value.is_string()))
     {
         Log::error(format_text("Shell: the setting '%s' came with %s; it is left as it was.", key.c_str(),
                                value.dump().c_str()));

@@ -116,8 +116,8 @@ void YardSheet::refresh()
     for (const MechProgress::EntryPtr& e : shelf)
     {
         Button* row = rows_box->add_child(look->row_button(
-            GameSheets::part_name(e->id),
-            format_text("%lld/%lld", static_cast<long long>(e->level), static_cast<long long>(e->max_level))));
+            GameSheets::part_name(e->id), format_text("%lld/%lld", static_cast<long long>(e->level),
+                                                      static_cast<long long>(e->max_level))));
         row->set_name("Part_" + e->id);
         row->add_to_group("menu_shelf_item");
         GameSheets::ring(*row, *look, e->id == selected);
@@ -145,8 +145,8 @@ void YardSheet::describe(const MechProgress::EntryPtr& entry)
     std::string hint = entry->hint;
     if (entry->level < entry->max_level)
     {
-        hint += "\nNow: " + Tuning::rung_words(id, entry->level) + "\nNext: " +
-                Tuning::rung_words(id, entry->level + 1);
+        hint += "\nNow: " + Tuning::rung_words(id, entry->level) +
+                "\nNext: " + Tuning::rung_words(id, entry->level + 1);
     }
     else
     {

@@ -31,7 +31,7 @@ TEST(GameSheetsWords, TitleCaseCapitalisesEveryWord)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"OLD MILL ROW", "Old Mill Row"}, {"THE RAIL YARD", "The Rail Yard"}, {"the docks", "The Docks"},
-        {"old_mill_row", "Old Mill Row"}, {"oldMillRow", "Old Mill Row"},    {"", ""},
+        {"old_mill_row", "Old Mill Row"}, {"oldMillRow", "Old Mill Row"},     {"", ""},
     };
     for (const auto& [in, out] : cases)
     {
@@ -130,7 +130,8 @@ TEST_F(GameSheetsOpen, ARowShowsItsPartsRungsAndItsRingFollowsTheChoice)
     auto* yard = open_sheet<YardSheet>();
     auto* ball = find<Button>(*yard, "Part_ball");
     ASSERT_NE(ball, nullptr);
-    EXPECT_EQ(find<Label>(*ball, "Value")->text(), "1/" + std::to_string(root.state.progress->get_entry("ball")->max_level));
+    EXPECT_EQ(find<Label>(*ball, "Value")->text(),
+              "1/" + std::to_string(root.state.progress->get_entry("ball")->max_level));
     EXPECT_TRUE(ringed(*find<Button>(*yard, "Part_cable")));
     EXPECT_FALSE(ringed(*ball));
     tap_on(*ball);
@@ -278,7 +279,8 @@ TEST_F(GameSheetsOpen, ATapOnARackChoosesItsPartAtEitherWindowScale)
         const auto press = [&](InputEvent e) { send(e); };
         for (const std::size_t i : {std::size_t{1}, std::size_t{2}, std::size_t{0}})
         {
-            const glm::vec2 at = tree.root()->from_canvas(glm::vec2(canvas_of(YardLot::RACK_AT[i] + glm::dvec3(0, 1, 0))));
+            const glm::vec2 at =
+                tree.root()->from_canvas(glm::vec2(canvas_of(YardLot::RACK_AT[i] + glm::dvec3(0, 1, 0))));
             press(InputEvent::touch(0, at, true));
             press(InputEvent::touch(0, at, false));
             EXPECT_EQ(yard->selected, shelf[i]->id) << i;
@@ -289,8 +291,8 @@ TEST_F(GameSheetsOpen, ATapOnARackChoosesItsPartAtEitherWindowScale)
         EXPECT_EQ(yard->selected, shelf[0]->id);
         // A mouse press made up from a touch is the touch's twin: it picks nothing of its own.
         InputEvent twin = InputEvent::mouse_button(
-            MouseButton::LEFT, tree.root()->from_canvas(glm::vec2(canvas_of(YardLot::RACK_AT[1] + glm::dvec3(0, 1, 0)))),
-            true);
+            MouseButton::LEFT,
+            tree.root()->from_canvas(glm::vec2(canvas_of(YardLot::RACK_AT[1] + glm::dvec3(0, 1, 0)))), true);
         twin.emulated = true;
         press(twin);
         EXPECT_EQ(yard->selected, shelf[0]->id);
@@ -397,7 +399,8 @@ TEST_F(GameSheetsOpen, FortyBuildingsOverflowTheLedgerWhichOpensOnTheNewestAndSc
             send(InputEvent::mouse_button(MouseButton::LEFT, at, true));
             for (int step = 1; step <= 10; ++step)
             {
-                send(InputEvent::mouse_motion(at + glm::vec2(0.0F, 30.0F * static_cast<float>(step)), {0.0F, 30.0F}, 1U));
+                send(InputEvent::mouse_motion(at + glm::vec2(0.0F, 30.0F * static_cast<float>(step)),
+                                              {0.0F, 30.0F}, 1U));
             }
             send(InputEvent::mouse_button(MouseButton::LEFT, at + glm::vec2(0.0F, 300.0F), false));
         }
@@ -406,7 +409,8 @@ TEST_F(GameSheetsOpen, FortyBuildingsOverflowTheLedgerWhichOpensOnTheNewestAndSc
             send(InputEvent::touch(0, at, true));
             for (int step = 1; step <= 10; ++step)
             {
-                send(InputEvent::drag(0, at + glm::vec2(0.0F, 30.0F * static_cast<float>(step)), {0.0F, 30.0F}));
+                send(InputEvent::drag(0, at + glm::vec2(0.0F, 30.0F * static_cast<float>(step)),
+                                      {0.0F, 30.0F}));
             }
             send(InputEvent::touch(0, at + glm::vec2(0.0F, 300.0F), false));
         }
@@ -424,7 +428,7 @@ TEST_F(GameSheetsOpen, ALedgerFreedBeforeItsScrollSkipsIt)
     sheet->look = look;
     Sheet* open = Sheet::open(std::move(sheet), *layer);
     open->parent()->remove_child(open).reset(); // freed within the frame it was built in
-    frames(3);                                      // the deferred scroll finds nothing and does nothing
+    frames(3);                                  // the deferred scroll finds nothing and does nothing
     EXPECT_FALSE(Sheet::any_open());
 }
 

@@ -34,7 +34,10 @@ class MainSettings : public test::GameRoot
         const std::shared_ptr<AudioMixer>& mixer = AudioServer::mixer();
         return mixer->bus_volume_db(mixer->bus_index(bus));
     }
-    [[nodiscard]] static SaveState round_trip(const SaveState& s) { return SaveState::from_dict(s.to_dict()).state; }
+    [[nodiscard]] static SaveState round_trip(const SaveState& s)
+    {
+        return SaveState::from_dict(s.to_dict()).state;
+    }
     [[nodiscard]] static SaveState saved() { return CareerFile::read(Main::save_path()).state; }
     // A phone's motor in place of the desktop's silent one.
     RecordingVibration* phone_motor()
@@ -103,8 +106,9 @@ TEST_F(MainSettings, LevelsThatAreNoFiniteNumberAreRefusedWithNoChangeAndNoSave)
     root->choose_bus_volume("Music", 0.4);
     root->choose_volume(0.6);
     const int saves = root->saves_written;
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()})
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()})
     {
         SCOPED_TRACE(bad);
         root->choose_bus_volume("Music", bad);
@@ -193,7 +197,8 @@ TEST_F(MainSettings, EachTierAppliedIsTheOneInForceAndReachesTheRenderer)
         EXPECT_EQ(root->visuals_tier, row.name);
         EXPECT_EQ(tree->max_fps(), row.fps);
         EXPECT_FLOAT_EQ(root->viewport()->render_settings().scale_3d, static_cast<float>(row.scale));
-        EXPECT_EQ(root->viewport()->render_settings().msaa_samples, row.msaa == 1 ? Visuals::MSAA_SAMPLES_ON : 0);
+        EXPECT_EQ(root->viewport()->render_settings().msaa_samples,
+                  row.msaa == 1 ? Visuals::MSAA_SAMPLES_ON : 0);
         EXPECT_EQ(root->sun()->shadow_enabled, row.shadows);
         EXPECT_EQ(root->environment()->glow_enabled, row.effects);
     }
@@ -277,7 +282,8 @@ TEST_F(MainSettings, ABuzzNeedsHapticsAHandheldAndALength)
         root->state.haptics = c.haptics;
         root->buzz(c.ms);
         const std::vector<RecordingVibration::Call> want =
-            c.buzzes ? std::vector<RecordingVibration::Call>{{c.ms, -1.0F}} : std::vector<RecordingVibration::Call>{};
+            c.buzzes ? std::vector<RecordingVibration::Call>{{c.ms, -1.0F}}
+                     : std::vector<RecordingVibration::Call>{};
         EXPECT_EQ(motor->calls(), want);
     }
 }

@@ -104,7 +104,10 @@ class RecordingRoot : public RootPort
     {
         calls.push_back(format_text("choose_bus_volume(%s, %.2f)", std::string(bus_name).c_str(), linear));
     }
-    void choose_haptics(bool on) override { calls.emplace_back(on ? "choose_haptics(on)" : "choose_haptics(off)"); }
+    void choose_haptics(bool on) override
+    {
+        calls.emplace_back(on ? "choose_haptics(on)" : "choose_haptics(off)");
+    }
     void choose_reduced_motion(bool on) override
     {
         calls.emplace_back(on ? "choose_reduced_motion(on)" : "choose_reduced_motion(off)");

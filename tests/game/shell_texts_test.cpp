@@ -57,7 +57,8 @@ TEST(ShellTexts, TheGamesOwnAssetListCreditsEveryFont)
 {
     Files::set_project_root(RAZEBROOK_SOURCE_DIR);
     const std::string text = Shell::credits_text();
-    for (const char* face : {"Oswald Bold font", "Oswald SemiBold font", "Barlow Regular font", "Barlow SemiBold font"})
+    for (const char* face :
+         {"Oswald Bold font", "Oswald SemiBold font", "Barlow Regular font", "Barlow SemiBold font"})
     {
         EXPECT_NE(text.find(std::string(face) + "\n"), std::string::npos) << face;
     }
@@ -69,11 +70,13 @@ TEST(ShellTexts, TheLedgersLinesCountNumberAndNameEveryBuilding)
 {
     using Rows = std::vector<SaveState::LedgerRow>;
     const std::string client1 = Job::describe(1).client;
-    EXPECT_EQ(Shell::ledger_lines({}, 0),
-              (std::vector<std::string>{"NOTHING BROUGHT DOWN YET", "Sign off a job and it goes in the book."}));
+    EXPECT_EQ(
+        Shell::ledger_lines({}, 0),
+        (std::vector<std::string>{"NOTHING BROUGHT DOWN YET", "Sign off a job and it goes in the book."}));
     EXPECT_EQ(Shell::ledger_lines({}, -3).front(), "NOTHING BROUGHT DOWN YET");
     EXPECT_EQ(Shell::ledger_lines(Rows{{1, 1082}}, 1),
-              (std::vector<std::string>{"1 BUILDING BROUGHT DOWN", "1    JOB 1\n" + client1 + "  \u00b7  PAID 1,082"}));
+              (std::vector<std::string>{"1 BUILDING BROUGHT DOWN",
+                                        "1    JOB 1\n" + client1 + "  \u00b7  PAID 1,082"}));
 
     Rows forty;
     for (int i = 1; i <= 40; ++i)
@@ -85,7 +88,9 @@ TEST(ShellTexts, TheLedgersLinesCountNumberAndNameEveryBuilding)
     EXPECT_EQ(lines.front(), "40 BUILDINGS BROUGHT DOWN");
     for (int i = 1; i <= 40; ++i)
     {
-        EXPECT_EQ(lines[static_cast<std::size_t>(i)].rfind(std::to_string(i) + "    JOB " + std::to_string(i) + "\n", 0), 0U);
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)].rfind(
+                      std::to_string(i) + "    JOB " + std::to_string(i) + "\n", 0),
+                  0U);
     }
 
     const std::vector<std::string> late = Shell::ledger_lines(Rows{{5, 20}}, 17);

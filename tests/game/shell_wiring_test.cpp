@@ -78,7 +78,8 @@ class ShellWiring : public test::KitFixture
     }
     [[nodiscard]] int logged(std::string_view part) const
     {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l)
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l)
                                               { return l.find(part) != std::string::npos; }));
     }
 
@@ -102,8 +103,9 @@ TEST_F(ShellWiring, TheSettingsSheetStartsFromTheCareerAndTheTierInForce)
     auto* settings = opened<SettingsSheet>("settings");
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->saves);
-    EXPECT_EQ(settings->values, (nlohmann::ordered_json{{"music", 0.3}, {"sound", 0.6}, {"vibration", false},
-                                                        {"calm_motion", true}}));
+    EXPECT_EQ(settings->values,
+              (nlohmann::ordered_json{
+                  {"music", 0.3}, {"sound", 0.6}, {"vibration", false}, {"calm_motion", true}}));
     EXPECT_EQ(settings->graphics_choices, (std::vector<std::string>{"Low", "Medium", "High"}));
     EXPECT_EQ(settings->graphics_value, "Medium");
     EXPECT_EQ(settings->look, shell->look);
@@ -364,10 +366,11 @@ TEST_F(ShellWiring, EveryScreenNameIsDrawnOverTheTitleAndOverPlay)
 {
     (void)root.state.discover_upgrade("cable");
     start({});
-    for (const std::vector<std::string>& under : {std::vector<std::string>{"title"}, std::vector<std::string>{}})
+    for (const std::vector<std::string>& under :
+         {std::vector<std::string>{"title"}, std::vector<std::string>{}})
     {
-        for (const std::string_view name : {Shell::TITLE, Shell::INTRO, Shell::RESULT, Shell::PAUSE, Shell::SETTINGS,
-                                            Shell::YARD, Shell::LEDGER, Shell::MAP})
+        for (const std::string_view name : {Shell::TITLE, Shell::INTRO, Shell::RESULT, Shell::PAUSE,
+                                            Shell::SETTINGS, Shell::YARD, Shell::LEDGER, Shell::MAP})
         {
             SCOPED_TRACE(std::string(name) + (under.empty() ? " over play" : " over the title"));
             root.screens.clear();
@@ -379,7 +382,8 @@ TEST_F(ShellWiring, EveryScreenNameIsDrawnOverTheTitleAndOverPlay)
             frames(20);
             shell->open(std::string(name));
             frames(20);
-            const bool panel = std::find(Shell::PANELS.begin(), Shell::PANELS.end(), name) != Shell::PANELS.end();
+            const bool panel =
+                std::find(Shell::PANELS.begin(), Shell::PANELS.end(), name) != Shell::PANELS.end();
             if (panel)
             {
                 EXPECT_TRUE(shell->panel(name)->is_visible());
@@ -467,7 +471,8 @@ TEST_F(ShellWiring, EveryCharacterTheGamesSheetsShowIsInTheFourFaces)
                 for (const auto& face : faces)
                 {
                     ASSERT_NE(face, nullptr);
-                    EXPECT_TRUE(face->has_char(c)) << "U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << text;
+                    EXPECT_TRUE(face->has_char(c))
+                        << "U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << text;
                 }
             }
         }
