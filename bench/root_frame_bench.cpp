@@ -22,6 +22,8 @@ using namespace razebrook;
 
 constexpr double TICK = 1.0 / 60.0;
 constexpr int MOST_TICKS = 7200;
+// Each run times one second of frames, so the state timed stays the one set up.
+constexpr int FRAMES_TIMED = 60;
 
 struct Stage
 {
@@ -81,7 +83,7 @@ void BM_RootFrameMidSwing(benchmark::State& state)
     stage.root->advance(0.5);
     run_frames(state, stage);
 }
-BENCHMARK(BM_RootFrameMidSwing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RootFrameMidSwing)->Unit(benchmark::kMillisecond)->Iterations(FRAMES_TIMED)->Repetitions(5);
 
 void BM_RootFrameMidCollapse(benchmark::State& state)
 {
@@ -99,6 +101,6 @@ void BM_RootFrameMidCollapse(benchmark::State& state)
     stage.root->advance(0.5);
     run_frames(state, stage);
 }
-BENCHMARK(BM_RootFrameMidCollapse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RootFrameMidCollapse)->Unit(benchmark::kMillisecond)->Iterations(FRAMES_TIMED)->Repetitions(5);
 
 } // namespace

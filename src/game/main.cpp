@@ -224,6 +224,8 @@ bool Main::pauses_on_focus_loss() const
 void Main::_focus_lost()
 {
     _release_thumb();
+    _swallow_touch = -1; // a tap cut short by the loss sends no release
+    _swallow_mouse = false;
     if (pauses_on_focus_loss())
     {
         screens.push(std::string(PAUSE));

@@ -262,6 +262,7 @@ class Main : public Node, public RootPort
     [[nodiscard]] double dolly() const { return _dolly; }
     [[nodiscard]] glm::dvec3 push() const { return _push; }
     [[nodiscard]] bool camera_home() const { return _home; }
+    [[nodiscard]] double orbit_side() const { return _orbit_side; }
     [[nodiscard]] double intro_clock() const { return _intro; }
     [[nodiscard]] double flight_left() const { return _survey; }
     // The result card's words for a played job's score (the feedback's).
@@ -275,7 +276,6 @@ class Main : public Node, public RootPort
     [[nodiscard]] double hitstop() const { return _hitstop; }
     [[nodiscard]] double shake() const { return _shake; }
     [[nodiscard]] double interlude() const { return _interlude; }
-    [[nodiscard]] double orbit_side() const { return _orbit_side; }
     [[nodiscard]] double toast_left() const { return _toast_left; }
 
     // [SECTION] Fields shared with the companions (the yard, the career, the stack, the tier in force and the

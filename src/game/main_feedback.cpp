@@ -19,6 +19,7 @@
 #include "sim/util.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace razebrook
@@ -153,74 +154,95 @@ double MainFeedback::blow_force(double speed)
     return std::isfinite(force) ? std::clamp(force, FORCE_MIN, FORCE_MAX) : FORCE_MIN;
 }
 
-MainFeedback::BlowRow MainFeedback::blow_row(int kind, std::int64_t index, bool broke,
-                                             const Building& building)
+namespace
+{
+
+// The blow table: one row for a blow that breaks nothing and one for each kind of thing a blow breaks.
+enum Blow : std::size_t
+{
+    CHIPPED,
+    COLUMN_BROKEN,
+    HARD_PART,
+    HARD_WINDOW,
+    SOFT_WINDOW,
+    SOFT_PART,
+    GLASS_BAY,
+    BLOCK_BAY,
+    BLOW_CASES,
+};
+
+using Row = MainFeedback::BlowRow;
+constexpr int GLASS = GameAudio::MATERIAL_GLASS;
+constexpr int BLOCK = GameAudio::MATERIAL_BLOCK;
+constexpr int CONCRETE = GameAudio::MATERIAL_CONCRETE;
+constexpr glm::dvec4 CHIPS = YardDebris::CONCRETE;
+constexpr glm::dvec4 SHARDS = YardDebris::SHARDS;
+constexpr glm::dvec4 BLOCKS = YardDebris::BLOCKWORK;
+constexpr double R = MainFeedback::BALL_RADIUS_M;
+
+// clang-format off
+constexpr std::array<Row, BLOW_CASES> BLOW_TABLE = {{
+    // stop  shake  by force reach back   n   force tint    dust size  crack crunch    creak  buzz by force
+    {0.04,  0.25,  true,    R,    true,  5,  2.0,  CHIPS,  0,   0.0,  -1,   -1,       false, 0,   true},
+    {0.09,  0.75,  false,   0.3,  false, 26, 2.6,  CHIPS,  10,  0.9,  1,    CONCRETE, true,  60,  false},
+    {0.09,  0.75,  false,   0.4,  false, 26, 3.0,  CHIPS,  6,   0.8,  1,    CONCRETE, false, 60,  false},
+    {0.09,  0.75,  false,   0.4,  false, 26, 3.0,  SHARDS, 6,   0.8,  1,    GLASS,    false, 60,  false},
+    {0.06,  0.4,   false,   0.4,  false, 20, 3.0,  SHARDS, 6,   0.8,  0,    GLASS,    false, 35,  false},
+    {0.06,  0.4,   false,   0.4,  false, 34, 3.0,  BLOCKS, 6,   0.8,  0,    BLOCK,    false, 35,  false},
+    {0.06,  0.4,   false,   0.4,  false, 20, 3.0,  SHARDS, 6,   0.8,  0,    GLASS,    false, 35,  false},
+    {0.06,  0.4,   false,   0.4,  false, 34, 3.0,  BLOCKS, 6,   0.8,  0,    BLOCK,    false, 35,  false},
+}};
+// clang-format on
+
+bool holds(std::int64_t index, std::size_t size)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+
+Blow blow_case(int kind, std::int64_t index, bool broke, const Building& building)
 {
     if (!broke)
     {
-        return {0.04, 0.25, true, BALL_RADIUS_M, true, 5,   2.0, YardDebris::CONCRETE, 0,
-                0.0,  -1,   -1,   false,         0,    true};
+        return CHIPPED;
     }
-    constexpr double HARD_STOP = 0.09;
-    constexpr double HARD_SHAKE = 0.75;
-    constexpr double SOFT_STOP = 0.06;
-    constexpr double SOFT_SHAKE = 0.4;
-    const auto soft = [&](bool glass)
+    if (kind == SwingYard::COLUMN)
     {
-        return glass ? BlowRow{SOFT_STOP, SOFT_SHAKE, false, 0.4,
-                               false,     20,         3.0,   YardDebris::SHARDS,
-                               6,         0.8,        0,     GameAudio::MATERIAL_GLASS,
-                               false,     35,         false}
-                     : BlowRow{SOFT_STOP, SOFT_SHAKE, false, 0.4,
-                               false,     34,         3.0,   YardDebris::BLOCKWORK,
-                               6,         0.8,        0,     GameAudio::MATERIAL_BLOCK,
-                               false,     35,         false};
-    };
-    const auto in_range = [index](std::size_t size)
-    { return index >= 0 && static_cast<std::size_t>(index) < size; };
-    switch (kind)
+        return COLUMN_BROKEN;
+    }
+    if (kind == SwingYard::PART)
     {
-    case SwingYard::COLUMN:
-        return {HARD_STOP, HARD_SHAKE, false, 0.3,
-                false,     26,         2.6,   YardDebris::CONCRETE,
-                10,        0.9,        1,     GameAudio::MATERIAL_CONCRETE,
-                true,      60,         false};
-    case SwingYard::PART:
-    {
-        if (!in_range(building.parts.size()))
+        if (!holds(index, building.parts.size()))
         {
             Log::error(format_text("MainFeedback: part %lld is not in the building, so its blow looks like a "
                                    "hard part's.",
                                    static_cast<long long>(index)));
+            return HARD_PART;
         }
-        const PartRecord part =
-            in_range(building.parts.size()) ? building.parts[static_cast<std::size_t>(index)] : PartRecord{};
+        const PartRecord& part = building.parts[static_cast<std::size_t>(index)];
         const bool window = part.kind == BuildingParts::WINDOW;
-        if (part.hidden || !part.soft || !in_range(building.parts.size()))
+        if (part.hidden || !part.soft)
         {
-            return {HARD_STOP, HARD_SHAKE,
-                    false,     0.4,
-                    false,     26,
-                    3.0,       window ? YardDebris::SHARDS : YardDebris::CONCRETE,
-                    6,         0.8,
-                    1,         window ? GameAudio::MATERIAL_GLASS : GameAudio::MATERIAL_CONCRETE,
-                    false,     60,
-                    false};
+            return window ? HARD_WINDOW : HARD_PART;
         }
-        return soft(window);
+        return window ? SOFT_WINDOW : SOFT_PART;
     }
-    default:
+    if (!holds(index, building.infill.size()))
     {
-        if (!in_range(building.infill.size()))
-        {
-            Log::error(format_text("MainFeedback: bay %lld is not in the building, so its blow looks like "
-                                   "blockwork's.",
-                                   static_cast<long long>(index)));
-            return soft(false);
-        }
-        return soft(building.infill[static_cast<std::size_t>(index)].kind == Tuning::INFILL_GLASS);
+        Log::error(format_text("MainFeedback: bay %lld is not in the building, so its blow looks like "
+                               "blockwork's.",
+                               static_cast<long long>(index)));
+        return BLOCK_BAY;
     }
-    }
+    return building.infill[static_cast<std::size_t>(index)].kind == Tuning::INFILL_GLASS ? GLASS_BAY
+                                                                                         : BLOCK_BAY;
+}
+
+} // namespace
+
+MainFeedback::BlowRow MainFeedback::blow_row(int kind, std::int64_t index, bool broke,
+                                             const Building& building)
+{
+    return BLOW_TABLE[blow_case(kind, index, broke, building)];
 }
 
 void MainFeedback::raise(double hitstop, double shake)
@@ -269,31 +291,51 @@ void MainFeedback::on_struck(int kind, std::int64_t index, double speed, bool br
     _effects->buzz(row.buzz_by_force ? static_cast<int>(14.0 + 10.0 * force) : row.buzz_ms);
 }
 
-void MainFeedback::on_knocked(int /*kind*/, std::int64_t /*index*/, double /*speed*/)
+namespace
 {
-    raise(0.0, 0.08);
-    _effects->burst(YardView::ball_world(*m.yard), UP, 2, 0.8, YardDebris::CONCRETE);
-    _effects->play("impact_soft", -9.0, 1.1);
-    _effects->buzz(10);
+
+// The other reports' table.
+using Report = MainFeedback::Report;
+
+// clang-format off
+constexpr Report KNOCKED        {0.08, "impact_soft", -9.0,  1.1,  10};
+constexpr Report CLANGED        {0.3,  "impact_hard", -8.0,  0.55, 25};
+constexpr Report TRACKS_SETTLED {0.18, "slab_land",   -14.0, 1.4,  0};
+constexpr Report TRACKS_LIFTED  {0.0,  nullptr,       0.0,   1.0,  40}; // and the creak
+constexpr Report FELL           {1.2,  nullptr,       0.0,   1.0,  180}; // and the sound node's fall
+constexpr Report LANDED         {0.7,  nullptr,       0.0,   1.0,  90}; // and its slab
+// clang-format on
+
+} // namespace
+
+void MainFeedback::report(const Report& r)
+{
+    raise(0.0, r.shake);
+    if (r.sound != nullptr)
+    {
+        _effects->play(r.sound, r.volume_db, r.pitch);
+    }
+    if (r.buzz_ms > 0)
+    {
+        _effects->buzz(r.buzz_ms);
+    }
 }
 
-void MainFeedback::on_clanged(double /*speed*/)
+void MainFeedback::on_knocked(int /*kind*/, std::int64_t /*index*/, double /*speed*/)
 {
-    raise(0.0, 0.3);
-    _effects->play("impact_hard", -8.0, 0.55);
-    _effects->buzz(25);
+    _effects->burst(YardView::ball_world(*m.yard), UP, 2, 0.8, YardDebris::CONCRETE);
+    report(KNOCKED);
 }
+
+void MainFeedback::on_clanged(double /*speed*/) { report(CLANGED); }
 
 void MainFeedback::on_tracks_changed(bool lifted)
 {
     if (lifted)
     {
         _effects->creak(0);
-        _effects->buzz(40);
-        return;
     }
-    raise(0.0, 0.18);
-    _effects->play("slab_land", -14.0, 1.4);
+    report(lifted ? TRACKS_LIFTED : TRACKS_SETTLED);
 }
 
 void MainFeedback::on_cascaded(std::int64_t index, std::int64_t chain)
@@ -377,21 +419,19 @@ void MainFeedback::say_cascade(std::int64_t chain)
 
 void MainFeedback::on_fell(const FallRecord& f)
 {
-    raise(0.0, 1.2);
     m._release_thumb();
     m._orbit = 0.0;
     m._orbit_side = f.dir.x < -0.5 ? 1.0 : -1.0; // a topple toward -x is watched from the right
     m._home = false;
     _effects->fell();
-    _effects->buzz(180);
+    report(FELL);
 }
 
 void MainFeedback::on_landed(const FallRecord& f)
 {
-    raise(0.0, 0.7);
     _effects->dust_cloud(f);
     _effects->slab_landed();
-    _effects->buzz(90);
+    report(LANDED);
 }
 
 void MainFeedback::on_cleared()

@@ -84,6 +84,17 @@ class MainFeedback
         bool buzz_by_force = false;
     };
 
+    // A row of the other reports' table: no hold; a shake, a sample (none for a null name) and a buzz (none
+    // for 0 ms).
+    struct Report
+    {
+        double shake = 0.0;
+        const char* sound = nullptr;
+        double volume_db = 0.0;
+        double pitch = 1.0;
+        int buzz_ms = 0;
+    };
+
     explicit MainFeedback(Main& root);
     ~MainFeedback();
     MainFeedback(const MainFeedback&) = delete;
@@ -134,6 +145,7 @@ class MainFeedback
 
   private:
     void raise(double hitstop, double shake);
+    void report(const Report& r);
     [[nodiscard]] bool low_tier() const;
 
     Main& m;

@@ -27,7 +27,8 @@ void Main::set_gameplay_ui_visible(bool on)
         }
         const bool coming_back = on && !c->is_visible();
         c->set_visible(on);
-        if (_fades[i])
+        // A fade still running while the controls stay shown runs on; hiding or a new fade ends it.
+        if (_fades[i] && (!on || coming_back))
         {
             _fades[i]->kill();
             _fades[i].reset();

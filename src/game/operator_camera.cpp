@@ -14,7 +14,6 @@ namespace razebrook
 namespace
 {
 
-
 double tall_focus_y(std::int64_t floors)
 {
     const auto& table = OperatorCamera::TALL_FOCUS_Y;

@@ -8,6 +8,7 @@
 #include "game/lot_dressing.h"
 #include "game/operator_camera.h"
 #include "game/yard_view.h"
+#include "scene_box_geometry.h"
 #include "sim/swing_yard.h"
 #include "sim/tuning.h"
 
@@ -68,40 +69,6 @@ bool on_canvas(glm::dvec2 px)
 double turn_deg(glm::dvec3 a, glm::dvec3 b)
 {
     return std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0, 1.0)) / DEG;
-}
-
-// Does the segment from a to b pass through the box (slab test)?
-bool crosses(const SceneBox& box, glm::dvec3 a, glm::dvec3 b)
-{
-    double t0 = 0.0;
-    double t1 = 1.0;
-    for (int k = 0; k < 3; ++k)
-    {
-        const double d = b[k] - a[k];
-        const double lo = box.position[k];
-        const double hi = box.position[k] + box.size[k];
-        if (std::abs(d) < 1e-12)
-        {
-            if (a[k] < lo || a[k] > hi)
-            {
-                return false;
-            }
-            continue;
-        }
-        double u0 = (lo - a[k]) / d;
-        double u1 = (hi - a[k]) / d;
-        if (u0 > u1)
-        {
-            std::swap(u0, u1);
-        }
-        t0 = std::max(t0, u0);
-        t1 = std::min(t1, u1);
-        if (t0 > t1)
-        {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The walls of the house standing in a neighbour's yard box: in from the yard's sides by the garden, set
@@ -227,7 +194,7 @@ Orbit fly_orbit(std::int64_t job, int kind)
             const double dx = std::max({h.position.x - rig.eye.x, 0.0, rig.eye.x - h.end().x});
             const double dz = std::max({h.position.z - rig.eye.z, 0.0, rig.eye.z - h.end().z});
             o.house_gap_min = std::min(o.house_gap_min, std::hypot(dx, dz));
-            o.sight_through_house = o.sight_through_house || crosses(house_body(h), rig.eye, rig.focus);
+            o.sight_through_house = o.sight_through_house || test::crosses(house_body(h), rig.eye, rig.focus);
         }
     }
     o.swing_low_deg = az_hi > az_lo ? az_hi - az_lo : 0.0;

@@ -5,12 +5,14 @@
 #include "game/main_camera.h"
 #include "game/operator_camera.h"
 #include "main_run_fixture.h"
+#include "scene_box_geometry.h"
 #include "sim/tuning.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
 
 namespace razebrook
 {
@@ -21,43 +23,8 @@ using test::TICK;
 
 constexpr double DEG = 180.0 / std::numbers::pi;
 
-double distance_to(const SceneBox& box, glm::dvec3 p)
-{
-    const glm::dvec3 nearest = glm::clamp(p, box.position, box.end());
-    return glm::distance(p, nearest);
-}
-
-// Whether the segment from a to b passes through the box (slab test).
-bool crosses(const SceneBox& box, glm::dvec3 a, glm::dvec3 b)
-{
-    double lo = 0.0;
-    double hi = 1.0;
-    const glm::dvec3 d = b - a;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        if (std::abs(d[axis]) < 1e-12)
-        {
-            if (a[axis] < box.position[axis] || a[axis] > box.end()[axis])
-            {
-                return false;
-            }
-            continue;
-        }
-        double t0 = (box.position[axis] - a[axis]) / d[axis];
-        double t1 = (box.end()[axis] - a[axis]) / d[axis];
-        if (t0 > t1)
-        {
-            std::swap(t0, t1);
-        }
-        lo = std::max(lo, t0);
-        hi = std::min(hi, t1);
-        if (lo > hi)
-        {
-            return false;
-        }
-    }
-    return true;
-}
+using test::crosses;
+using test::distance_to;
 
 std::vector<std::int64_t> jobs_where(bool with_houses)
 {
@@ -127,6 +94,30 @@ TEST_F(Lens, ThreeHundredPixelsOfThumbTurnTheLensToTheJibsFollowAndNoFurther)
     EXPECT_EQ(root->pull(), 0.0);
     EXPECT_GT(glm::distance(lens_eye(), before), 0.1);
     touch(window(at + glm::dvec2(300.0, 0.0)), false);
+}
+
+TEST_F(Lens, ABallSwingingFreeOfEverythingLeavesTheLensStill)
+{
+    frozen_root();
+    int blows = 0;
+    const Connection hits = root->yard->struck.connect([&blows](int, int, double, bool) { ++blows; });
+    const Connection knocks = root->yard->knocked.connect([&blows](int, int, double) { ++blows; });
+    // Slid as far left as the jib turns, away from the building, and let go once it has come round.
+    const glm::dvec2 at = root->bot_landing();
+    touch(window(at), true);
+    drag(window(at - glm::dvec2(900.0, 0.0)), {-900.0F, 0.0F});
+    root->advance(3.0);
+    touch(window(at - glm::dvec2(900.0, 0.0)), false);
+    root->advance(0.2);
+    const Transform3D still = root->camera()->transform();
+    for (int frame = 0; frame < 180; ++frame)
+    {
+        root->advance(TICK);
+        EXPECT_EQ(root->camera()->transform().origin, still.origin) << frame;
+        EXPECT_EQ(root->camera()->transform().basis, still.basis) << frame;
+    }
+    EXPECT_FALSE(root->yard->swing->locked);
+    EXPECT_EQ(blows, 0);
 }
 
 TEST_F(Lens, AKickFromRestPeaksAtThirtyCentimetresAfterATwelfthOfASecond)
@@ -272,6 +263,49 @@ TEST_F(Lens, OverBotPlayedJobsWithHousesTheLensKeepsClearOfThemAndTheirWallsNeve
         EXPECT_GE(after_fall, 0) << "job " << job << " never fell";
         EXPECT_GE(nearest, 1.25) << "job " << job;
     }
+}
+
+TEST_F(Lens, ThroughAToppleTheLensKeepsOffTheGroundItLandsOnAndThenFramesThePile)
+{
+    int toppled = 0;
+    for (std::int64_t job = 1; job <= 35 && toppled < 2; ++job)
+    {
+        frozen_root();
+        root->choose_job(job);
+        const std::vector<int> order = YardBot::order_to(*root->yard->building, Building::TOPPLE);
+        std::optional<FallRecord> fall;
+        const Connection link = root->yard->fell.connect([&fall](const FallRecord& f) { fall = f; });
+        for (const int column : order)
+        {
+            if (!root->yard->building->fallen)
+            {
+                root->yard->strike(root->yard->target_of(SwingYard::COLUMN, column));
+            }
+        }
+        if (!fall || fall->kind != Building::TOPPLE)
+        {
+            continue;
+        }
+        ++toppled;
+        SCOPED_TRACE(testing::Message() << "job " << job);
+        const SceneBox ground = BuildingView::fall_box(*fall);
+        const glm::dvec3 lo = ground.position - glm::dvec3(0.5);
+        const glm::dvec3 hi = ground.end() + glm::dvec3(0.5);
+        const int falling = static_cast<int>(std::floor(fall->seconds / TICK));
+        for (int frame = 1; frame <= falling; ++frame)
+        {
+            root->advance(TICK);
+            const glm::dvec3 eye = lens_eye();
+            EXPECT_FALSE(eye.x >= lo.x && eye.x <= hi.x && eye.z >= lo.z && eye.z <= hi.z) << frame;
+        }
+        root->advance(fall->seconds + 0.5 - falling * TICK);
+        const glm::dvec2 px =
+            OperatorCamera::project(root->camera()->transform(), OperatorCamera::FOV, ground.center());
+        EXPECT_TRUE(std::isfinite(px.x) && px.x >= 0.0 && px.x <= OperatorCamera::SCREEN.x);
+        EXPECT_LT(px.y, OperatorCamera::SCREEN.y * 2.0 / 3.0);
+        EXPECT_GE(px.y, 0.0);
+    }
+    EXPECT_EQ(toppled, 2);
 }
 
 TEST_F(Lens, AfterBootOnTheFirstJobTheOperatorLooksIntoTheStreetFromBehindTheCrane)

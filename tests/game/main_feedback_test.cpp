@@ -264,6 +264,20 @@ TEST_F(Feedback, ABrokenColumnCreaksOnlyWhileTheLeaningBuildingStands)
     EXPECT_EQ(take().back(), "buzz 60");
 }
 
+TEST_F(Feedback, TheYardsFixedPoolsBoundALongRunOfBlowsAndCascades)
+{
+    root->feedback().set_effects(nullptr); // the root's own effects: the yard view's pools
+    for (int i = 0; i < 20; ++i)
+    {
+        fb().on_struck(SwingYard::COLUMN, 0, 5.4, true);
+        fb().on_cascaded(0, 9);
+    }
+    EXPECT_EQ(root->view()->effects().debris_count(), YardDebris::DEBRIS_POOL);
+    EXPECT_LE(root->view()->effects().dust_positions().size(),
+              static_cast<std::size_t>(YardDebris::DUST_POOL));
+    EXPECT_GT(root->view()->effects().dust_positions().size(), 0U);
+}
+
 TEST_F(Feedback, EffectsRaiseTheHoldAndShakeToTheLargerNeverAddingUp)
 {
     fb().on_struck(SwingYard::COLUMN, 0, 5.4, true);

@@ -293,6 +293,9 @@ TEST_F(Hud, ShownAgainTheHudLineAndThumbZoneFadeInOverAThirdOfASecond)
     frames(9);
     EXPECT_GT(root->hud()->modulate().a, 0.3F);
     EXPECT_LT(root->hud()->modulate().a, 0.7F);
+    // Shown again mid-fade (another sync): the fade runs on.
+    root->set_gameplay_ui_visible(true);
+    EXPECT_LT(root->hud()->modulate().a, 0.7F);
     frames(12);
     EXPECT_FLOAT_EQ(root->hud()->modulate().a, 1.0F);
     EXPECT_FLOAT_EQ(root->thumb_zone()->modulate().a, 1.0F);

@@ -197,6 +197,38 @@ TEST_F(RunFlow, AFlightTheToolAsksForStartsFromTheTitleLensWithNoTitlePushed)
     EXPECT_LT(glm::distance(lens_eye(), MainCamera::TITLE_EYE), 1.0);
 }
 
+TEST_F(RunFlow, APressOnTheStartScreenTheIntroOrTheResultIsTheStandInShellsAndOtherScreensLetItThrough)
+{
+    start_with_ads();
+    root->state.intro_seen = false;
+    frames(1); // lays the controls out
+    const glm::vec2 middle = window(glm::dvec2(root->ui()->size()) * 0.5);
+    tap(middle);
+    EXPECT_EQ(root->screens.top(), Main::INTRO);
+    frames(3);
+    tap(middle); // inside the intro's guard
+    EXPECT_TRUE(root->in_intro());
+    frames(15);
+    tap(middle);
+    EXPECT_TRUE(root->screens.is_empty());
+    EXPECT_TRUE(root->in_flight());
+
+    ASSERT_TRUE(frames_until([this] { return !root->in_flight(); }, 200));
+    strike_columns();
+    ASSERT_TRUE(frames_until([this] { return root->screens.top() == Main::RESULT; }, 1200));
+    tree->set_emulate_mouse_from_touch(true);
+    tap(middle); // the touch leaves the result; its mouse twin does nothing more
+    EXPECT_TRUE(root->screens.is_empty());
+    EXPECT_EQ(root->ad_breaks, 1);
+    ASSERT_TRUE(frames_until([this] { return root->in_flight(); }, 30));
+
+    root->screens.push("pause");
+    root->shell()->sync();
+    tap(middle);
+    EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"pause"}));
+    EXPECT_EQ(root->shell()->mouse_filter(), Control::MouseFilter::IGNORE);
+}
+
 // [SECTION] The intro
 
 TEST_F(RunFlow, ANewCareersPlayOpensTheIntroWhoseSkipHasAGuardAndWhichIsSeenAndSaved)
@@ -393,6 +425,78 @@ TEST_F(RunFlow, AHarnessedClearStandsTheNextYardUpWhenTheBeatEndsWithNoCard)
     EXPECT_EQ(root->saves_written, 0);
 }
 
+// [SECTION] Start-up, play time and filmed runs
+
+TEST_F(RunFlow, ASlotHandedOverByThePickerPressesPlayAtOnceUnlessAToolDrivesTheRun)
+{
+    for (const bool tool : {false, true})
+    {
+        // The choice is written by the picker before the scene reloads; the next boot applies it.
+        SaveSlots::reset_class_state();
+        SaveSlots::boot();
+        ASSERT_TRUE(SaveSlots::choose(2, true));
+        SaveSlots::reset_class_state();
+        start(tool ? std::vector<std::string>{"touch"} : std::vector<std::string>{});
+        EXPECT_EQ(SaveSlots::current(), 2) << tool;
+        if (tool)
+        {
+            EXPECT_TRUE(root->screens.is_empty());
+            EXPECT_FALSE(root->in_flight());
+        }
+        else
+        {
+            // A new career in the slot: PLAY opens the intro over the start screen.
+            EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"title", "intro"}));
+        }
+    }
+}
+
+TEST_F(RunFlow, OnlyFramesOfPlayCountAsPlayTimeEachAtMostAQuarterSecond)
+{
+    start();
+    root->screens.clear();
+    root->shell()->sync();
+    frames(60);         // a second of play
+    frames(2, 10.0);    // two stalls count a quarter of a second each
+    root->advance(5.0); // a harness's ticks count nothing
+    root->screens.push("pause");
+    frames(60); // nor does a paused second
+    ASSERT_TRUE(root->_save());
+    EXPECT_NEAR(SaveSlots::summary(1).play_s, 1.5, 1e-6);
+}
+
+TEST_F(RunFlow, AFilmedRunPlaysFromTheStartScreenAndItsTourShowsTheYardSheetOnTheWayBack)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::vector<std::string> after; // the stack once the result has been left and the tour is over
+    };
+    const Case cases[] = {{{"policy=operator", "first_minute"}, {}},
+                          {{"policy=operator", "tour"}, {"title"}}};
+    for (const Case& c : cases)
+    {
+        start(c.args);
+        ASSERT_EQ(root->screens.names(), (std::vector<std::string>{"title"}));
+        frames(static_cast<int>(std::round(Main::FILM_TITLE_S / TICK)) + 1);
+        ASSERT_TRUE(root->screens.is_empty());
+        ASSERT_TRUE(frames_until([this] { return !root->in_flight(); }, 200));
+        strike_columns();
+        ASSERT_TRUE(frames_until([this] { return root->screens.top() == Main::RESULT; }, 1200));
+        frames(static_cast<int>(std::round(Main::FILM_RESULT_S / TICK)) + 2);
+        EXPECT_NE(root->screens.top(), Main::RESULT);
+        bool yard_shown = false;
+        for (int i = 0; i < 600; ++i)
+        {
+            yard_shown = yard_shown || root->screens.top() == Main::YARD;
+            frames(1);
+        }
+        EXPECT_EQ(yard_shown, !c.after.empty()) << c.args.back();
+        EXPECT_EQ(root->screens.names(), c.after) << c.args.back();
+        EXPECT_EQ(root->saves_written, 0) << c.args.back();
+    }
+}
+
 // [SECTION] advance
 
 TEST_F(RunFlow, AdvanceRunsWholeTicksAndRefusesStepsAndSecondsItCannotCount)
@@ -422,6 +526,14 @@ TEST_F(RunFlow, AdvanceRunsWholeTicksAndRefusesStepsAndSecondsItCannotCount)
         EXPECT_NEAR(root->yard->time - before, c.yard_seconds, 1e-9) << c.seconds << " " << c.step;
         EXPECT_EQ(folder.logged("no tick was run"), c.refused) << c.seconds << " " << c.step;
     }
+    // Under an open screen the ticks still run, but not the blocked frame's work: the intro's clock stands.
+    root->screens.push(std::string(Main::INTRO));
+    const double yard_time = root->yard->time;
+    root->advance(1.0);
+    EXPECT_EQ(root->intro_clock(), 0.0);
+    EXPECT_NEAR(root->yard->time - yard_time, 1.0, 1e-9);
+    root->screens.clear();
+
     folder.lines.clear();
     const double before = root->yard->time;
     root->advance(1e6);

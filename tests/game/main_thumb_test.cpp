@@ -2,6 +2,7 @@
 // fingers and the platform's twins change nothing, and the first job's ghost teaches on the zone.
 #include "engine/draw/draw_list.h"
 #include "engine/ui/control.h"
+#include "game/ghost_thumb.h"
 #include "main_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,32 @@ TEST_F(Thumb, TheGhostDrawsItsLineRingDiscAndWordsAtTheBotsLandingAndIsWipedOnce
     root->advance(TICK);
     root->advance(TICK);
     EXPECT_EQ(root->thumb_zone()->redraw_requests(), before + 1);
+}
+
+TEST_F(Thumb, ThePlayersFirstSwingSendsTheGhostAwayForGood)
+{
+    frozen_root();
+    root->advance(1.0);
+    ASSERT_EQ(root->ghost.cue, GhostThumb::TURN);
+    const glm::dvec2 at = root->bot_landing();
+    touch(window(at), true);
+    root->advance(TICK);
+    EXPECT_EQ(root->ghost.cue, GhostThumb::NONE);
+    drag(window(at + glm::dvec2(60.0, 0.0)), {30.0F, 0.0F});
+    root->advance(0.5);
+    touch(window(at + glm::dvec2(60.0, 0.0)), false);
+    int frame = 0;
+    for (; frame < 360 && !root->ghost.turn_done; ++frame)
+    {
+        root->advance(TICK);
+        EXPECT_EQ(root->ghost.cue, GhostThumb::NONE) << frame;
+    }
+    EXPECT_TRUE(root->ghost.turn_done);
+    for (int later = 0; later < 720; ++later)
+    {
+        root->advance(TICK);
+        EXPECT_FALSE(root->ghost.pose().visible) << later;
+    }
 }
 
 TEST_F(Thumb, TheGhostNeverShowsOnTheSecondJobOrWithAScreenOpen)
