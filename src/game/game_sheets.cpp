@@ -65,6 +65,16 @@ std::string GameSheets::title_case(std::string_view words)
     return out;
 }
 
+std::string GameSheets::first_upper(std::string_view text)
+{
+    std::string out(text);
+    if (!out.empty())
+    {
+        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    }
+    return out;
+}
+
 std::string GameSheets::part_name(std::string_view id)
 {
     std::string_view name = SaveState::text_of(SaveState::NAMES, id);
@@ -79,12 +89,7 @@ std::string GameSheets::part_name(std::string_view id)
             name.remove_prefix(article.size());
         }
     }
-    std::string out(name);
-    if (!out.empty())
-    {
-        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    }
-    return out;
+    return first_upper(name);
 }
 
 } // namespace razebrook

@@ -27,6 +27,8 @@ class GameSheets
     // Every word capitalised: "OLD MILL ROW" reads "Old Mill Row"; underscores read as spaces, and a capital
     // after a small letter starts a new word.
     [[nodiscard]] static std::string title_case(std::string_view words);
+    // The text with its first letter upper-cased ("on sale after your second job" reads "On sale ...").
+    [[nodiscard]] static std::string first_upper(std::string_view text);
     // The part's name without its article and with a capital first letter ("a longer cable" reads "Longer
     // cable"); the id itself when it names no part.
     [[nodiscard]] static std::string part_name(std::string_view id);

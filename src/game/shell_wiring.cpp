@@ -5,6 +5,7 @@
 #include "engine/tree/scene_tree.h"
 #include "engine/ui/label.h"
 #include "game/build_stamp.h"
+#include "game/game_sheets.h"
 #include "game/ledger_sheet.h"
 #include "game/map_sheet.h"
 #include "game/menu_look.h"
@@ -23,16 +24,6 @@ namespace razebrook
 
 namespace
 {
-std::string capitalised(std::string_view word)
-{
-    std::string out(word);
-    if (!out.empty())
-    {
-        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    }
-    return out;
-}
-
 std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -80,9 +71,9 @@ std::unique_ptr<Sheet> Shell::_make_settings()
                      {"calm_motion", state.reduced_motion}};
     for (const std::string_view tier : Visuals::ORDER)
     {
-        sheet->graphics_choices.push_back(capitalised(tier));
+        sheet->graphics_choices.push_back(GameSheets::first_upper(tier));
     }
-    sheet->graphics_value = capitalised(_game.visuals_tier);
+    sheet->graphics_value = GameSheets::first_upper(_game.visuals_tier);
     NodeHandle<Shell> self(this);
     sheet->more_sheet_factory = [self]() -> std::unique_ptr<Sheet>
     {

@@ -14,24 +14,10 @@
 #include "sim/util.h"
 #include "sim/yard_shelf.h"
 
-#include <cctype>
 #include <limits>
 
 namespace razebrook
 {
-
-namespace
-{
-std::string first_upper(std::string_view text)
-{
-    std::string out(text);
-    if (!out.empty())
-    {
-        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    }
-    return out;
-}
-} // namespace
 
 YardSheet::YardSheet(RootPort& root) : game(root)
 {
@@ -183,7 +169,7 @@ std::string YardSheet::next_route_text() const
         return {};
     }
     const MechProgress::EntryPtr next = YardShelf::silhouette(*game.state.progress);
-    return next ? first_upper(SaveState::text_of(SaveState::ROUTES, next->id)) : std::string();
+    return next ? GameSheets::first_upper(SaveState::text_of(SaveState::ROUTES, next->id)) : std::string();
 }
 
 void YardSheet::select(const std::string& id)

@@ -12,6 +12,7 @@
 #include "menu_kit/kit_fixture.h"
 #include "menu_kit/pause_sheet.h"
 #include "menu_kit/result_card.h"
+#include "face_check.h"
 #include "recording_root.h"
 #include "sim/job.h"
 
@@ -691,22 +692,7 @@ TEST_F(ShellScreens, TheStarRowCentresThreeStarsGapApartAtHalfItsHeight)
 TEST_F(ShellScreens, EveryCharacterThePanelsThePauseSheetAndTheCardsShowIsInTheFourFaces)
 {
     std::vector<std::string> texts;
-    const auto collect = [&texts](Node& from)
-    {
-        from.walk(
-            [&](Node& n)
-            {
-                if (auto* l = dynamic_cast<Label*>(&n))
-                {
-                    texts.push_back(l->text());
-                }
-                if (auto* b = dynamic_cast<Button*>(&n))
-                {
-                    texts.push_back(b->text());
-                }
-                return true;
-            });
-    };
+    const auto collect = [&texts](Node& from) { test::collect_texts(from, texts); };
     ASSERT_TRUE(root.state.discover_upgrade("cable"));
     start({"title"});
     collect(*shell);
@@ -736,29 +722,7 @@ TEST_F(ShellScreens, EveryCharacterThePanelsThePauseSheetAndTheCardsShowIsInTheF
         texts.push_back(
             format_text("Job %lld, %s", static_cast<long long>(job), Job::describe(job).client.c_str()));
     }
-    const std::array<std::shared_ptr<const Font>, 4> faces = {UiTheme::display(), UiTheme::display_semi(),
-                                                              UiTheme::text(), UiTheme::text_semi()};
-    int middle_dots = 0;
-    for (const std::string& raw : texts)
-    {
-        for (const std::string& text : {raw, upper(raw)})
-        {
-            for (const char32_t c : utf8_decode(text))
-            {
-                if (c == U'\n')
-                {
-                    continue;
-                }
-                middle_dots += c == U'\u00b7' ? 1 : 0;
-                for (const auto& face : faces)
-                {
-                    ASSERT_NE(face, nullptr);
-                    EXPECT_TRUE(face->has_char(c))
-                        << "U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << text;
-                }
-            }
-        }
-    }
+    const int middle_dots = test::expect_in_the_four_faces(texts);
     EXPECT_GT(middle_dots, 0); // the loss card's wanted line
 }
 

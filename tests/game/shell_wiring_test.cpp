@@ -15,6 +15,7 @@
 #include "menu_kit/kit_fixture.h"
 #include "menu_kit/more_page.h"
 #include "menu_kit/settings_sheet.h"
+#include "face_check.h"
 #include "recording_root.h"
 
 #include <algorithm>
@@ -408,22 +409,7 @@ TEST_F(ShellWiring, EveryCharacterTheGamesSheetsShowIsInTheFourFaces)
     root.state.sites_cleared = 5;
     start();
     std::vector<std::string> texts;
-    const auto collect = [&texts](Node& from)
-    {
-        from.walk(
-            [&](Node& n)
-            {
-                if (auto* l = dynamic_cast<Label*>(&n))
-                {
-                    texts.push_back(l->text());
-                }
-                if (auto* b = dynamic_cast<Button*>(&n))
-                {
-                    texts.push_back(b->text());
-                }
-                return true;
-            });
-    };
+    const auto collect = [&texts](Node& from) { test::collect_texts(from, texts); };
     for (const char* name : {"yard", "map", "ledger", "settings"})
     {
         root.screens.clear();
@@ -451,32 +437,7 @@ TEST_F(ShellWiring, EveryCharacterTheGamesSheetsShowIsInTheFourFaces)
             texts.push_back(more->erase_question);
         }
     }
-    const std::array<std::shared_ptr<const Font>, 4> faces = {UiTheme::display(), UiTheme::display_semi(),
-                                                              UiTheme::text(), UiTheme::text_semi()};
-    int middle_dots = 0;
-    for (const std::string& raw : texts)
-    {
-        std::string shouted = raw;
-        std::transform(shouted.begin(), shouted.end(), shouted.begin(),
-                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-        for (const std::string& text : {raw, shouted})
-        {
-            for (const char32_t c : utf8_decode(text))
-            {
-                if (c == U'\n')
-                {
-                    continue;
-                }
-                middle_dots += c == U'\u00b7' ? 1 : 0;
-                for (const auto& face : faces)
-                {
-                    ASSERT_NE(face, nullptr);
-                    EXPECT_TRUE(face->has_char(c))
-                        << "U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << text;
-                }
-            }
-        }
-    }
+    const int middle_dots = test::expect_in_the_four_faces(texts);
     EXPECT_GT(middle_dots, 0); // the ledger's entries
 }
 
