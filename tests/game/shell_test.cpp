@@ -59,6 +59,20 @@ class ShellScreens : public test::KitFixture
         frames(2);
         return shell;
     }
+    // A result card made from `record` and slid up, the shell started first when it is not yet.
+    ResultCard* open_card(const ResultWords& record)
+    {
+        root.result = record;
+        root.screens.clear();
+        if (shell == nullptr)
+        {
+            start();
+        }
+        shell->sync();
+        shell->open("result");
+        frames(20);
+        return dynamic_cast<ResultCard*>(shell->sheet_for("result"));
+    }
     Rect2 rect_of(const Control& c)
     {
         layout();
@@ -275,69 +289,24 @@ TEST_F(ShellScreens, ResultCardsAreMadeFromTheRecordsWords)
         const char* extra;
         const char* news; // the caption over the primary button, or none
     };
+    // clang-format off
     const Case cases[] = {
-        {"won",
-         {"JOB 1 DOWN", false, 2, 1082, 4, "MILL ROW  ·  4 SWINGS, TARGET 5", ""},
-         false,
-         "Job 1 down",
-         true,
-         2,
-         {{"Paid", 1082}, {"Swings", 4}},
-         "",
-         "Ledger",
-         nullptr},
-        {"won with news and a part",
-         {"JOB 2 DOWN", false, 3, 900, 6, "W", "RIVAL CREW: 7 SWINGS"},
-         true,
-         "Job 2 down",
-         true,
-         3,
-         {{"Paid", 900}, {"Swings", 6}},
-         "",
-         "Yard",
-         "Rival crew: 7 swings"},
-        {"no stars",
-         {"JOB 3 DOWN", false, 0, 10, 9, "W", ""},
-         false,
-         "Job 3 down",
-         true,
-         0,
-         {{"Paid", 10}, {"Swings", 9}},
-         "",
-         "Ledger",
-         nullptr},
-        {"one star",
-         {"JOB 3 DOWN", false, 1, 10, 9, "W", ""},
-         false,
-         "Job 3 down",
-         true,
-         1,
-         {{"Paid", 10}, {"Swings", 9}},
-         "",
-         "Ledger",
-         nullptr},
-        {"no keys", {}, false, "Job done", true, 0, {{"Paid", 0}, {"Swings", 0}}, "", "Ledger", nullptr},
-        {"lost with news",
-         {"BURIED", true, 0, 0, 7, "ON THE CRANE", "THE BACK COLUMNS HELD IT UP"},
-         false,
-         "Buried",
-         false,
-         -1,
-         {},
-         "The back columns held it up",
-         "Ledger",
-         nullptr},
-        {"lost without news",
-         {"BURIED", true, 0, 0, 7, "MILL ROW  ·  7 SWINGS, TARGET 5", ""},
-         false,
-         "Buried",
-         false,
-         -1,
-         {},
-         "MILL ROW  ·  7 SWINGS, TARGET 5",
-         "Ledger",
-         nullptr},
+        {"won", {"JOB 1 DOWN", false, 2, 1082, 4, "MILL ROW  ·  4 SWINGS, TARGET 5", ""}, false,
+         "Job 1 down", true, 2, {{"Paid", 1082}, {"Swings", 4}}, "", "Ledger", nullptr},
+        {"won with news and a part", {"JOB 2 DOWN", false, 3, 900, 6, "W", "RIVAL CREW: 7 SWINGS"}, true,
+         "Job 2 down", true, 3, {{"Paid", 900}, {"Swings", 6}}, "", "Yard", "Rival crew: 7 swings"},
+        {"no stars", {"JOB 3 DOWN", false, 0, 10, 9, "W", ""}, false,
+         "Job 3 down", true, 0, {{"Paid", 10}, {"Swings", 9}}, "", "Ledger", nullptr},
+        {"one star", {"JOB 3 DOWN", false, 1, 10, 9, "W", ""}, false,
+         "Job 3 down", true, 1, {{"Paid", 10}, {"Swings", 9}}, "", "Ledger", nullptr},
+        {"no keys", {}, false,
+         "Job done", true, 0, {{"Paid", 0}, {"Swings", 0}}, "", "Ledger", nullptr},
+        {"lost with news", {"BURIED", true, 0, 0, 7, "ON THE CRANE", "THE BACK COLUMNS HELD IT UP"}, false,
+         "Buried", false, -1, {}, "The back columns held it up", "Ledger", nullptr},
+        {"lost without news", {"BURIED", true, 0, 0, 7, "MILL ROW  ·  7 SWINGS, TARGET 5", ""}, false,
+         "Buried", false, -1, {}, "MILL ROW  ·  7 SWINGS, TARGET 5", "Ledger", nullptr},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -346,15 +315,7 @@ TEST_F(ShellScreens, ResultCardsAreMadeFromTheRecordsWords)
         {
             ASSERT_TRUE(root.state.discover_upgrade("cable"));
         }
-        root.result = c.record;
-        root.screens.clear();
-        if (shell == nullptr)
-        {
-            start();
-        }
-        shell->open("result");
-        frames(20);
-        auto* card = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
+        ResultCard* card = open_card(c.record);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->title_words, c.title);
         EXPECT_EQ(card->won, c.won);
@@ -398,15 +359,8 @@ TEST_F(ShellScreens, NextAndRetryLeaveForTheNextFlightAndHomeAndBackForTheTitle)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        root.result = ResultWords{"JOB 1 DOWN", c.lost, 2, 100, 3, "W", ""};
         root.calls.clear();
-        if (shell == nullptr)
-        {
-            start();
-        }
-        shell->open("result");
-        frames(20);
-        auto* card = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
+        ResultCard* card = open_card(ResultWords{"JOB 1 DOWN", c.lost, 2, 100, 3, "W", ""});
         ASSERT_NE(card, nullptr);
         card->finish_count();
         if (c.button != nullptr)
