@@ -5,6 +5,7 @@
 #include "engine/draw/font.h"
 #include "engine/platform/log.h"
 #include "engine/ui/label.h"
+#include "face_check.h"
 #include "game/build_stamp.h"
 #include "game/ledger_sheet.h"
 #include "game/map_sheet.h"
@@ -15,7 +16,6 @@
 #include "menu_kit/kit_fixture.h"
 #include "menu_kit/more_page.h"
 #include "menu_kit/settings_sheet.h"
-#include "face_check.h"
 #include "recording_root.h"
 
 #include <algorithm>
