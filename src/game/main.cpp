@@ -25,7 +25,6 @@
 #include "game/hud_line.h"
 #include "game/operator_camera.h"
 #include "game/run_modes.h"
-#include "game/settings.h"
 #include "game/shell.h"
 #include "game/ui_theme.h"
 #include "game/visuals.h"
@@ -89,6 +88,11 @@ void Main::on_ready()
     Log::info(format_text("STAMP %s %s", std::string(BuildStamp::HEAD).c_str(),
                           std::string(BuildStamp::VERSION).c_str()));
     _ensure_booted();
+    // The career's tier first; the device's choice or "visuals=" below wins over it.
+    if (Visuals::is_tier(state.visuals))
+    {
+        visuals_tier = state.visuals;
+    }
     _apply_settings();
     const bool tool = _driven_by_a_tool();
     if (!_harnessed && !tool && !Visuals::is_reading())
@@ -451,54 +455,9 @@ bool Main::buy_upgrade(const std::string& id)
         return false;
     }
     (void)_save();
-    buzz(60);
+    buzz(UPGRADE_BUZZ_MS);
     return true;
 }
-
-// [SECTION] Settings and feedback
-
-void Main::_apply_settings()
-{
-    if (const std::shared_ptr<AudioMixer>& mixer = AudioServer::mixer())
-    {
-        const std::array<std::pair<const char*, double>, 4> levels = {{{"Master", state.volume},
-                                                                       {"Music", state.music_volume},
-                                                                       {"SFX", state.sfx_volume},
-                                                                       {"UI", state.ui_volume}}};
-        for (const auto& [bus, level] : levels)
-        {
-            const int index = mixer->bus_index(bus);
-            if (index >= 0)
-            {
-                mixer->set_bus_volume_db(index, Settings::volume_db(level));
-            }
-        }
-    }
-    title_motion = state.reduced_motion ? 0.0 : 1.0;
-    if (Visuals::is_tier(state.visuals))
-    {
-        (void)apply_visuals(state.visuals);
-    }
-}
-
-bool Main::apply_visuals(std::string_view tier, Viewport* target)
-{
-    Viewport* vp = target != nullptr ? target : viewport();
-    if (!Visuals::apply(tier, tree(), vp, _sun, _env))
-    {
-        return false;
-    }
-    if (_reading_uncapped && tree() != nullptr)
-    {
-        tree()->set_max_fps(0);
-    }
-    visuals_tier = std::string(tier);
-    return true;
-}
-
-void Main::tap() {}
-
-void Main::buzz(int /*ms*/) {}
 
 // [SECTION] Run states
 

@@ -152,20 +152,34 @@ class Main : public Node,
     bool _save() override;
     [[nodiscard]] std::string slot_title() const;
     [[nodiscard]] std::string status_line() const override;
-    void open_slots();
-    void erase_progress();
-    void restock_yard();
+    void open_slots() override;
+    void erase_progress() override;
+    void restock_yard() override;
     // The pause sheet's Restart and Home: the same job from its start, with the camera home and the sound
     // hushed.
     void abandon_site() override;
     // The district map's choice: the yard at job `n` (from 1); anything lower is refused and logged.
-    void choose_job(std::int64_t n);
-    bool buy_upgrade(const std::string& id);
+    void choose_job(std::int64_t n) override;
+    bool buy_upgrade(const std::string& id) override;
 
     // [SECTION] Settings and feedback
+    static constexpr int HAPTICS_ON_BUZZ_MS = 40;
+    static constexpr int UPGRADE_BUZZ_MS = 60;
+    // The career's bus levels and reduced motion, and the tier in force again.
     void _apply_settings();
+    // Applies a tier without storing it; false and no change for a name that is no tier.
     bool apply_visuals(std::string_view tier, Viewport* viewport = nullptr);
+    // The Graphics row: applies the tier, keeps it device-wide and in the career, and saves.
+    bool choose_visuals(std::string_view tier) override;
+    // The Music ("Music") and Sound ("SFX", "UI") sliders: the level 0..1 applied, not saved.
+    void choose_bus_volume(std::string_view bus_name, double linear) override;
+    // The master level 0..1: applied, saved and, above silence, sounded with a full-speed impact.
+    void choose_volume(double linear);
+    void choose_haptics(bool on) override;
+    void choose_reduced_motion(bool on) override;
+    // The interface click.
     void tap() override;
+    // A vibration of `ms` milliseconds, when haptics are on and the device is a handheld.
     void buzz(int ms);
 
     // [SECTION] Run states
@@ -245,7 +259,7 @@ class Main : public Node,
     [[nodiscard]] Label* toast() const { return _toast; }
     [[nodiscard]] ColorRect* curtain() const { return _curtain; }
     [[nodiscard]] YardView* view() const { return _view; }
-    [[nodiscard]] YardLot* lot() const { return _lot; }
+    [[nodiscard]] YardLot* lot() const override { return _lot; }
     [[nodiscard]] Camera3D* camera() const { return _cam; }
     [[nodiscard]] DirectionalLight3D* sun() const { return _sun; }
     [[nodiscard]] Environment* environment() const { return _env; }

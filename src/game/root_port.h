@@ -8,11 +8,15 @@
 #include "sim/save_state.h"
 #include "sim/swing_yard.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace razebrook
 {
+
+class YardLot;
 
 class RootPort
 {
@@ -51,6 +55,22 @@ class RootPort
     [[nodiscard]] virtual ResultWords result_info() const = 0;
     // Whether it wrote the career.
     virtual bool _save() = 0;
+
+    // The settings sheet's rows: each applies at once; all but the level saves.
+    virtual bool choose_visuals(std::string_view tier) = 0;
+    virtual void choose_bus_volume(std::string_view bus_name, double linear) = 0;
+    virtual void choose_haptics(bool on) = 0;
+    virtual void choose_reduced_motion(bool on) = 0;
+    // The More page's rows: the slot picker (saving first), and a new career from job 1.
+    virtual void open_slots() = 0;
+    virtual void erase_progress() = 0;
+    // The map's Play: a fresh yard at job `n`.
+    virtual void choose_job(std::int64_t n) = 0;
+    // The yard shop: the lot's racks from the career's parts, and a part's next rung bought when affordable.
+    virtual void restock_yard() = 0;
+    virtual bool buy_upgrade(const std::string& id) = 0;
+    // The parts yard behind the shop (the root's child "YardLot"), or nullptr.
+    [[nodiscard]] virtual YardLot* lot() const = 0;
 
     // Fields the shell and the sheets read (and the stack, which they change).
     ScreenStack screens;

@@ -92,6 +92,7 @@ void Shell::_ensure_built()
     look = MenuLook::make();
     _factories.emplace(std::string(PAUSE), [this] { return _make_pause(); });
     _factories.emplace(std::string(RESULT), [this] { return _make_result(); });
+    _add_game_factories();
     _build_title();
     _build_intro();
     _wire_taps(*this);
@@ -474,6 +475,7 @@ void Shell::_refresh_intro()
 
 void Shell::process(double /*dt*/)
 {
+    _step_more_shot();
     if (_built && _game.in_intro())
     {
         _refresh_intro();

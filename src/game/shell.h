@@ -6,13 +6,17 @@
 
 #include "engine/tree/scene_tree.h"
 #include "engine/ui/control.h"
+#include "game/changelog.h"
 #include "menu_kit/sheet.h"
+#include "sim/save_state.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -108,6 +112,29 @@ class Shell : public Control
     // screen, radius `r` at the even corners and 0.42 `r` at the odd ones.
     [[nodiscard]] static std::vector<glm::vec2> star_points(glm::vec2 c, float r);
 
+    // The Credits page's blocks and the asset list it reads (a markdown table: date, source, asset, licence).
+    static constexpr std::string_view CREDITS_PATH = "assets/CREDITS.md";
+    static constexpr std::string_view MAKER_CREDIT = "Built by Tovrin, one swing at a time.";
+    static constexpr std::string_view ASSETS_HEADING = "THIRD-PARTY ASSETS";
+    static constexpr std::string_view SOUND_CREDIT =
+        "SOUND\nGenerated for this game by\ntools/make_audio.cpp.";
+    // The ledger with nothing in it.
+    static constexpr std::string_view LEDGER_EMPTY = "NOTHING BROUGHT DOWN YET";
+    static constexpr std::string_view LEDGER_EMPTY_HINT = "Sign off a job and it goes in the book.";
+
+    // The What's new page: a block per release, newest first, of its version, its title in capitals and its
+    // notes, one "- " line each; blocks apart by a blank line.
+    [[nodiscard]] static std::string notes_text();
+    [[nodiscard]] static std::string notes_text(const std::vector<Release>& releases);
+    // The Credits page: the maker, the asset list's rows (or a line saying it could not be read) and the
+    // sound's generator.
+    [[nodiscard]] static std::string credits_text();
+    [[nodiscard]] static std::string credits_text(const std::optional<std::string>& asset_list);
+    // The ledger's lines: the total first, then the buildings from before the book, then one line per entry
+    // (its number and job, a line break, the client and the pay).
+    [[nodiscard]] static std::vector<std::string>
+    ledger_lines(const std::vector<SaveState::LedgerRow>& entries, std::int64_t cleared);
+
     using Factory = std::function<std::unique_ptr<Sheet>()>;
 
     explicit Shell(RootPort& game);
@@ -128,6 +155,25 @@ class Shell : public Control
     [[nodiscard]] static AdsPort* _ads(const SceneTree* tree = SceneTree::current());
     // Whether `screen` is one the root keeps the scene alive behind.
     [[nodiscard]] static bool is_live(std::string_view screen);
+
+    // The More page's erase question and the privacy page's address.
+    static constexpr std::string_view ERASE_QUESTION =
+        "Start a new career from job 1? Your salvage and parts go.";
+    static constexpr std::string_view PRIVACY_URL = "https://tovrin.games/razebrook/privacy";
+    // A developer shot of the More page waits at most this many frames for the ads node.
+    static constexpr int SHOT_WAIT_FRAMES = 5;
+
+    // The settings sheet's changes, by the kit's key, to the root's settings operations.
+    void _on_setting_changed(const std::string& key, const nlohmann::json& value);
+    // The More page's rows the game serves: the slot picker and, after the confirmation's yes, a new career.
+    void _on_more_row(const std::string& id);
+    // The map's Play: the district's job made the career's and the yard's, the stack cleared, then PLAY.
+    void _on_map_play(int district);
+    // For the developer states: the More page (and over it the other games) opened over the shell as soon as
+    // the ads node is ready, or on the fifth frame; returns at once.
+    void open_more_for_a_shot(bool games_sheet = false);
+    // The open yard shop's next-find line while it shows, else "".
+    [[nodiscard]] std::string yard_next_text() const;
 
     // The game's menu look, made at the build; the pause sheet and the others use it.
     std::shared_ptr<MenuTheme> look;
@@ -158,6 +204,13 @@ class Shell : public Control
 
     [[nodiscard]] std::unique_ptr<Sheet> _make_pause();
     [[nodiscard]] std::unique_ptr<Sheet> _make_result();
+    // The settings, yard and map factories, and the ledger made directly.
+    void _add_game_factories();
+    [[nodiscard]] std::unique_ptr<Sheet> _make_settings();
+    [[nodiscard]] std::unique_ptr<Sheet> _make_more();
+    [[nodiscard]] std::unique_ptr<Sheet> _make_yard();
+    [[nodiscard]] std::unique_ptr<Sheet> _make_map();
+    void _step_more_shot();
 
     RootPort& _game;
     bool _built = false;
@@ -175,6 +228,8 @@ class Shell : public Control
     Control* _gold_dot = nullptr;
     Label* _intro_line = nullptr;
     Connection _added;
+    int _shot_frames = -1; // frames waited for a More page shot; -1 when none is asked for
+    bool _shot_games = false;
 };
 
 } // namespace razebrook

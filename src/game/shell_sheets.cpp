@@ -45,6 +45,12 @@ std::unique_ptr<Sheet> Shell::_make_pause()
     // The game stops through its screen stack, not by pausing the tree.
     sheet->pauses_tree = false;
     sheet->words["restart"] = "Restart job";
+    NodeHandle<Shell> maker(this);
+    sheet->settings_sheet_factory = [maker]() -> std::unique_ptr<Sheet>
+    {
+        Shell* shell = maker.get();
+        return shell != nullptr ? shell->_make_settings() : nullptr;
+    };
     // The kit closes every sheet before either signal, so "pause" has already left the stack.
     NodeHandle<Shell> self(this);
     sheet->keep(sheet->restart_pressed.connect(

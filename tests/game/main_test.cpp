@@ -198,8 +198,9 @@ TEST_F(MainRoot, TheCareersLevelsSetTheBusesAndTheDevicesTierWinsOverTheCareers)
                      Settings::volume_db(root->state.volume));
     EXPECT_EQ(root->title_motion, 0.0);
     EXPECT_EQ(root->visuals_tier, "high"); // no device choice: the default still wins at start-up
-    root->_apply_settings();
-    EXPECT_EQ(root->visuals_tier, "low");
+    root->_apply_settings();               // applies the tier in force again, not the career's
+    EXPECT_EQ(root->visuals_tier, "high");
+    ASSERT_TRUE(root->apply_visuals("low"));
     EXPECT_FALSE(root->apply_visuals("ultra"));
     EXPECT_EQ(root->visuals_tier, "low");
 }

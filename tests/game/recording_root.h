@@ -2,8 +2,11 @@
 // them as the game's root does in the simplest way, so the shell can be tested without the whole game.
 #pragma once
 
+#include "engine/platform/log.h"
 #include "game/root_port.h"
 #include "game/shell.h"
+#include "game/visuals.h"
+#include "game/yard_lot.h"
 
 #include <string>
 #include <vector>
@@ -87,11 +90,57 @@ class RecordingRoot : public RootPort
         return true;
     }
 
+    bool choose_visuals(std::string_view tier) override
+    {
+        calls.push_back("choose_visuals(" + std::string(tier) + ")");
+        if (!Visuals::is_tier(tier))
+        {
+            return false;
+        }
+        visuals_tier = std::string(tier);
+        return true;
+    }
+    void choose_bus_volume(std::string_view bus_name, double linear) override
+    {
+        calls.push_back(format_text("choose_bus_volume(%s, %.2f)", std::string(bus_name).c_str(), linear));
+    }
+    void choose_haptics(bool on) override
+    {
+        calls.emplace_back(on ? "choose_haptics(on)" : "choose_haptics(off)");
+    }
+    void choose_reduced_motion(bool on) override
+    {
+        calls.emplace_back(on ? "choose_reduced_motion(on)" : "choose_reduced_motion(off)");
+    }
+    void open_slots() override { calls.emplace_back("open_slots"); }
+    void erase_progress() override { calls.emplace_back("erase_progress"); }
+    void choose_job(std::int64_t n) override
+    {
+        calls.push_back(format_text("choose_job(%lld)", static_cast<long long>(n)));
+        yard = std::make_unique<SwingYard>(n, 0.0, state.loadout());
+    }
+    void restock_yard() override
+    {
+        ++restocks;
+        if (yard_lot != nullptr && state.progress)
+        {
+            yard_lot->stock(*state.progress);
+        }
+    }
+    bool buy_upgrade(const std::string& id) override
+    {
+        calls.push_back("buy_upgrade(" + id + ")");
+        return state.buy_upgrade(id);
+    }
+    [[nodiscard]] YardLot* lot() const override { return yard_lot; }
+
     // The names of the calls in order (taps only counted).
     std::vector<std::string> calls;
     ResultWords result;
     Shell* shell = nullptr;
+    YardLot* yard_lot = nullptr; // the parts yard, when a test made one
     int taps = 0;
+    int restocks = 0;
     int saves = 0;
     bool flight = false;
     bool closing_beat = false;

@@ -94,7 +94,9 @@ TEST_F(ShellFlow, BackOnALoneTitleQuitsAndKeepsItAndBackFromSettingsPopsToTheTit
     frames(2);
     tap_named("Settings");
     EXPECT_EQ(stack(), (Stack{"title", "settings"}));
-    back();
+    frames(20);
+    back(); // the kit takes it: the settings sheet slides away, then its name leaves the stack
+    frames(20);
     EXPECT_FALSE(tree->quit_requested());
     EXPECT_EQ(stack(), Stack{"title"});
     EXPECT_TRUE(shell()->panel(Shell::TITLE)->is_visible());

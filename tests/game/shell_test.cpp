@@ -6,6 +6,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "face_check.h"
 #include "game/main.h"
 #include "game/shell.h"
 #include "game/ui_theme.h"
@@ -163,7 +164,7 @@ TEST_F(ShellScreens, EveryScreenNameIsExactlyOneOfAPanelAndASheet)
 TEST_F(ShellScreens, ANameNothingDrawsIsLoggedOnceAndOneBackPressLeavesIt)
 {
     start({"title"});
-    for (const char* name : {"map", "yard", "settings", "ledger", "nowhere"})
+    for (const char* name : {"nowhere", "elsewhere"})
     {
         SCOPED_TRACE(name);
         for (int i = 0; i < 2; ++i)
@@ -177,7 +178,7 @@ TEST_F(ShellScreens, ANameNothingDrawsIsLoggedOnceAndOneBackPressLeavesIt)
             EXPECT_TRUE(shell->panel(Shell::TITLE)->is_visible());
         }
     }
-    EXPECT_EQ(logged("paused behind nothing"), 5);
+    EXPECT_EQ(logged("paused behind nothing"), 2);
 }
 
 // [SECTION] Sheets
@@ -390,8 +391,8 @@ TEST_F(ShellScreens, ClosingWhatTheCardsExtraButtonOpenedShowsAFreshCardCounting
     frames(20);
     EXPECT_EQ(root.screens.names(), (std::vector<std::string>{"result", "ledger"}));
     EXPECT_FALSE(first.alive());
-    EXPECT_EQ(logged("'ledger' is on the screen stack"), 1);
-    shell->close(); // one back press leaves the undrawn ledger
+    ASSERT_NE(shell->sheet_for("ledger"), nullptr);
+    shell->close(); // one back press leaves the ledger
     frames(16);
     auto* fresh = dynamic_cast<ResultCard*>(shell->sheet_for("result"));
     ASSERT_NE(fresh, nullptr);
@@ -547,6 +548,7 @@ TEST_F(ShellScreens, TheSmallButtonsOpenTheirScreensOverTheTitle)
         tap_on(*find<Button>(*shell, button));
         EXPECT_EQ(root.screens.names(), (std::vector<std::string>{"title", screen}));
         shell->close();
+        frames(20); // the sheet slides away before the start screen takes taps again
     }
 }
 
@@ -644,22 +646,7 @@ TEST_F(ShellScreens, TheStarRowCentresThreeStarsGapApartAtHalfItsHeight)
 TEST_F(ShellScreens, EveryCharacterThePanelsThePauseSheetAndTheCardsShowIsInTheFourFaces)
 {
     std::vector<std::string> texts;
-    const auto collect = [&texts](Node& from)
-    {
-        from.walk(
-            [&](Node& n)
-            {
-                if (auto* l = dynamic_cast<Label*>(&n))
-                {
-                    texts.push_back(l->text());
-                }
-                if (auto* b = dynamic_cast<Button*>(&n))
-                {
-                    texts.push_back(b->text());
-                }
-                return true;
-            });
-    };
+    const auto collect = [&texts](Node& from) { test::collect_texts(from, texts); };
     ASSERT_TRUE(root.state.discover_upgrade("cable"));
     start({"title"});
     collect(*shell);
@@ -689,29 +676,7 @@ TEST_F(ShellScreens, EveryCharacterThePanelsThePauseSheetAndTheCardsShowIsInTheF
         texts.push_back(
             format_text("Job %lld, %s", static_cast<long long>(job), Job::describe(job).client.c_str()));
     }
-    const std::array<std::shared_ptr<const Font>, 4> faces = {UiTheme::display(), UiTheme::display_semi(),
-                                                              UiTheme::text(), UiTheme::text_semi()};
-    int middle_dots = 0;
-    for (const std::string& raw : texts)
-    {
-        for (const std::string& text : {raw, upper(raw)})
-        {
-            for (const char32_t c : utf8_decode(text))
-            {
-                if (c == U'\n')
-                {
-                    continue;
-                }
-                middle_dots += c == U'\u00b7' ? 1 : 0;
-                for (const auto& face : faces)
-                {
-                    ASSERT_NE(face, nullptr);
-                    EXPECT_TRUE(face->has_char(c))
-                        << "U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << text;
-                }
-            }
-        }
-    }
+    const int middle_dots = test::expect_in_the_four_faces(texts);
     EXPECT_GT(middle_dots, 0); // the loss card's wanted line
 }
 
