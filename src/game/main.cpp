@@ -24,9 +24,9 @@
 #include "game/floor_probe.h"
 #include "game/hud_line.h"
 #include "game/operator_camera.h"
+#include "game/part_frames.h"
 #include "game/run_modes.h"
-#include "game/settings.h"
-#include "game/stand_in_shell.h"
+#include "game/shell.h"
 #include "game/ui_theme.h"
 #include "game/visuals.h"
 #include "game/yard_lot.h"
@@ -74,9 +74,10 @@ std::string json_field(const nlohmann::json& d, const char* key)
 Main::Main() : Main(Os::user_args()) {}
 
 Main::Main(std::vector<std::string> args)
-    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this), _thumbs(*this),
-      _camera(*this), _feedback(*this), _dev(*this)
+    : Node("Main"), _args(std::move(args)), _saves(*this), _thumbs(*this), _camera(*this), _feedback(*this),
+      _dev(*this)
 {
+    visuals_tier = std::string(Visuals::DEFAULT);
 }
 
 Main::~Main() = default;
@@ -88,6 +89,11 @@ void Main::on_ready()
     Log::info(format_text("STAMP %s %s", std::string(BuildStamp::HEAD).c_str(),
                           std::string(BuildStamp::VERSION).c_str()));
     _ensure_booted();
+    // The career's tier first; the device's choice or "visuals=" below wins over it.
+    if (Visuals::is_tier(state.visuals))
+    {
+        visuals_tier = state.visuals;
+    }
     _apply_settings();
     const bool tool = _driven_by_a_tool();
     if (!_harnessed && !tool && !Visuals::is_reading())
@@ -112,7 +118,7 @@ void Main::on_ready()
     {
         press_play(); // the slot picker handed over a slot chosen to play
     }
-    if (AdsPort* ads = StandInShell::_ads(tree()))
+    if (AdsPort* ads = Shell::_ads(tree()))
     {
         _ad_links.push_back(ads->ad_opened.connect([this] { _ad_up = true; }));
         _ad_links.push_back(ads->ad_closed.connect([this] { _ad_up = false; }));
@@ -135,6 +141,7 @@ void Main::on_ready()
     }
     (void)apply_visuals(tier);
     FloorProbe::apply(this, viewport(), _env, _sun, _cam);
+    PartFrames::boot(*this);
     if (Viewport* vp = viewport())
     {
         vp->render_settings().measure_render_time = true; // the tiers are judged by the GPU's time
@@ -158,7 +165,7 @@ void Main::_ensure_booted()
     _audio = add_child(std::make_unique<GameAudio>(AudioServer::mixer(), "Audio"));
     _build_world();
     _build_hud();
-    _shell = _ui->add_child(std::make_unique<StandInShell>(*this));
+    _shell = _ui->add_child(std::make_unique<Shell>(*this));
     keep(yard->struck.connect([this](int kind, int index, double speed, bool broke)
                               { _feedback.on_struck(kind, index, speed, broke); }));
     keep(yard->knocked.connect([this](int kind, int index, double speed)
@@ -450,54 +457,9 @@ bool Main::buy_upgrade(const std::string& id)
         return false;
     }
     (void)_save();
-    buzz(60);
+    buzz(UPGRADE_BUZZ_MS);
     return true;
 }
-
-// [SECTION] Settings and feedback
-
-void Main::_apply_settings()
-{
-    if (const std::shared_ptr<AudioMixer>& mixer = AudioServer::mixer())
-    {
-        const std::array<std::pair<const char*, double>, 4> levels = {{{"Master", state.volume},
-                                                                       {"Music", state.music_volume},
-                                                                       {"SFX", state.sfx_volume},
-                                                                       {"UI", state.ui_volume}}};
-        for (const auto& [bus, level] : levels)
-        {
-            const int index = mixer->bus_index(bus);
-            if (index >= 0)
-            {
-                mixer->set_bus_volume_db(index, Settings::volume_db(level));
-            }
-        }
-    }
-    title_motion = state.reduced_motion ? 0.0 : 1.0;
-    if (Visuals::is_tier(state.visuals))
-    {
-        (void)apply_visuals(state.visuals);
-    }
-}
-
-bool Main::apply_visuals(std::string_view tier, Viewport* target)
-{
-    Viewport* vp = target != nullptr ? target : viewport();
-    if (!Visuals::apply(tier, tree(), vp, _sun, _env))
-    {
-        return false;
-    }
-    if (_reading_uncapped && tree() != nullptr)
-    {
-        tree()->set_max_fps(0);
-    }
-    visuals_tier = std::string(tier);
-    return true;
-}
-
-void Main::tap() {}
-
-void Main::buzz(int /*ms*/) {}
 
 // [SECTION] Run states
 
@@ -687,6 +649,12 @@ Vec2 Main::bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size)
 }
 
 Heartbeat Main::dev_heartbeat() const { return _dev.dev_heartbeat(); }
+
+DevStates Main::dev_states() const { return _dev.dev_states(); }
+
+bool Main::dev_seek(std::string_view name) { return _dev.dev_seek(name); }
+
+void Main::_step_collapse_loop(double dt) { _dev.step_collapse_loop(dt); }
 
 // [SECTION] The world and the HUD
 

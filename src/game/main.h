@@ -17,6 +17,7 @@
 #include "game/main_save.h"
 #include "game/main_thumb.h"
 #include "game/result_words.h"
+#include "game/root_port.h"
 #include "game/scene_box.h"
 #include "game/screen_stack.h"
 #include "sim/save_state.h"
@@ -43,17 +44,20 @@ class DirectionalLight3D;
 class Environment;
 class GameAudio;
 class Label;
+class Shell;
 class SlotPicker;
-class StandInShell;
 class Tween;
 class Viewport;
 class YardLot;
 class YardView;
 
 class Main : public Node,
+             public RootPort,
              public BotDragPixelsSeam,
              public BotCanDriveSeam,
              public BotTouchPixelsSeam,
+             public DevSeekSeam,
+             public DevStatesSeam,
              public DevHeartbeatSeam
 {
   public:
@@ -126,7 +130,7 @@ class Main : public Node,
     // [SECTION] Boot and lifecycle
     void _ensure_booted();
     // "quit" or "popped"; every press saves first.
-    std::string back_pressed();
+    std::string back_pressed() override;
     [[nodiscard]] bool pauses_on_focus_loss() const;
     [[nodiscard]] CrashContext _crash_context() const;
     // The crash context as the JSON text the crash handler keeps.
@@ -147,45 +151,59 @@ class Main : public Node,
     [[nodiscard]] static std::string save_path();
     void _load_save();
     // Whether it wrote the save.
-    bool _save();
+    bool _save() override;
     [[nodiscard]] std::string slot_title() const;
-    [[nodiscard]] std::string status_line() const;
-    void open_slots();
-    void erase_progress();
-    void restock_yard();
+    [[nodiscard]] std::string status_line() const override;
+    void open_slots() override;
+    void erase_progress() override;
+    void restock_yard() override;
     // The pause sheet's Restart and Home: the same job from its start, with the camera home and the sound
     // hushed.
-    void abandon_site();
+    void abandon_site() override;
     // The district map's choice: the yard at job `n` (from 1); anything lower is refused and logged.
-    void choose_job(std::int64_t n);
-    bool buy_upgrade(const std::string& id);
+    void choose_job(std::int64_t n) override;
+    bool buy_upgrade(const std::string& id) override;
 
     // [SECTION] Settings and feedback
+    static constexpr int HAPTICS_ON_BUZZ_MS = 40;
+    static constexpr int UPGRADE_BUZZ_MS = 60;
+    // The career's bus levels and reduced motion, and the tier in force again.
     void _apply_settings();
+    // Applies a tier without storing it; false and no change for a name that is no tier.
     bool apply_visuals(std::string_view tier, Viewport* viewport = nullptr);
-    void tap();
+    // The Graphics row: applies the tier, keeps it device-wide and in the career, and saves.
+    bool choose_visuals(std::string_view tier) override;
+    // The Music ("Music") and Sound ("SFX", "UI") sliders: the level 0..1 applied, not saved.
+    void choose_bus_volume(std::string_view bus_name, double linear) override;
+    // The master level 0..1: applied, saved and, above silence, sounded with a full-speed impact.
+    void choose_volume(double linear);
+    void choose_haptics(bool on) override;
+    void choose_reduced_motion(bool on) override;
+    // The interface click.
+    void tap() override;
+    // A vibration of `ms` milliseconds, when haptics are on and the device is a handheld.
     void buzz(int ms);
 
     // [SECTION] Run states
-    [[nodiscard]] bool in_flight() const { return _survey > 0.0; }
+    [[nodiscard]] bool in_flight() const override { return _survey > 0.0; }
     [[nodiscard]] bool in_orbit() const { return _orbit >= 0.0; }
-    [[nodiscard]] bool in_closing_beat() const;
-    [[nodiscard]] bool in_intro() const { return screens.top() == INTRO; }
+    [[nodiscard]] bool in_closing_beat() const override;
+    [[nodiscard]] bool in_intro() const override { return screens.top() == INTRO; }
     [[nodiscard]] bool teaching() const;
     // The held result words; empty ones when none is held.
-    [[nodiscard]] ResultWords result_info() const { return _result.value_or(ResultWords{}); }
+    [[nodiscard]] ResultWords result_info() const override { return _result.value_or(ResultWords{}); }
     [[nodiscard]] bool result_held() const { return _result.has_value(); }
     // The score of the last clear.
     [[nodiscard]] const ScoreRecord& last_score() const { return _score; }
-    void press_play();
-    void begin_flight(bool retry = false);
+    void press_play() override;
+    void begin_flight(bool retry = false) override;
     void skip_flight();
-    [[nodiscard]] std::string intro_line() const;
-    [[nodiscard]] double intro_alpha() const;
+    [[nodiscard]] std::string intro_line() const override;
+    [[nodiscard]] double intro_alpha() const override;
     void advance_intro(double dt);
-    void skip_intro();
+    void skip_intro() override;
     void finish_intro();
-    void dismiss_result(bool home);
+    void dismiss_result(bool home) override;
     // Runs the play tick `seconds` / `step` times (at least once), whatever is open and whether frozen.
     void advance(double seconds, double step = 1.0 / 60.0);
     void _show_result();
@@ -212,7 +230,7 @@ class Main : public Node,
     // [SECTION] HUD line, play controls and found toast
     // Shows or hides the HUD line, the thumb zone, the pause and tip buttons and the found toast together;
     // hiding drops a held line without a throw.
-    void set_gameplay_ui_visible(bool on);
+    void set_gameplay_ui_visible(bool on) override;
     // Writes the HUD line, the tip button's state and the found toast's time for a frame of dt seconds.
     void _write_hud(double dt);
     // The yard reported an event: claims it, and shows and saves what it found.
@@ -229,14 +247,24 @@ class Main : public Node,
     void _bot_step(std::string_view policy, BotMemory& mem);
     [[nodiscard]] Vec2 bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size) override;
     [[nodiscard]] Heartbeat dev_heartbeat() const override;
+    [[nodiscard]] DevStates dev_states() const override;
+    // Boots when needed and builds the named developer state; false when it is unknown or its recipe failed.
+    bool dev_seek(std::string_view name) override;
+    void _step_collapse_loop(double dt);
+    // The screen a developer shot opened; every freeze opens it again.
+    [[nodiscard]] const std::string& dev_screen() const { return _dev_screen; }
+    [[nodiscard]] const std::optional<CameraShot>& dev_lens() const { return _dev_lens; }
     // The developer lens the camera takes instead of its own pose; none gives the camera its own back.
     void set_dev_lens(std::optional<CameraShot> lens) { _dev_lens = lens; }
-    [[nodiscard]] const std::optional<CameraShot>& dev_lens() const { return _dev_lens; }
+    [[nodiscard]] bool collapse_loop_on() const { return _collapse_loop; }
+    // The collapse loop's record; empty before its first building.
+    [[nodiscard]] const std::optional<CollapseLoop>& collapse_loop() const { return _loop; }
+    [[nodiscard]] std::optional<CollapseLoop>& collapse_loop() { return _loop; }
     // A policy name outside the bots' list was asked for.
     [[nodiscard]] bool bot_policy_refused() const { return _bot_policy_refused; }
 
     // [SECTION] Parts, for the shell, the companions and tests
-    [[nodiscard]] StandInShell* shell() const { return _shell; }
+    [[nodiscard]] Shell* shell() const { return _shell; }
     [[nodiscard]] SlotPicker* picker() const;
     [[nodiscard]] Control* ui() const { return _ui; }
     [[nodiscard]] Label* hud() const { return _hud; }
@@ -246,7 +274,7 @@ class Main : public Node,
     [[nodiscard]] Label* toast() const { return _toast; }
     [[nodiscard]] ColorRect* curtain() const { return _curtain; }
     [[nodiscard]] YardView* view() const { return _view; }
-    [[nodiscard]] YardLot* lot() const { return _lot; }
+    [[nodiscard]] YardLot* lot() const override { return _lot; }
     [[nodiscard]] Camera3D* camera() const { return _cam; }
     [[nodiscard]] DirectionalLight3D* sun() const { return _sun; }
     [[nodiscard]] Environment* environment() const { return _env; }
@@ -277,14 +305,10 @@ class Main : public Node,
     [[nodiscard]] double interlude() const { return _interlude; }
     [[nodiscard]] double toast_left() const { return _toast_left; }
 
-    // [SECTION] Fields shared with the companions
-    std::unique_ptr<SwingYard> yard;
-    SaveState state;
-    ScreenStack screens;
+    // [SECTION] Fields shared with the companions (the yard, the career, the stack, the tier in force and the
+    // title's motion are the root port's)
     int saves_written = 0;
     int ad_breaks = 0;
-    std::string visuals_tier;
-    double title_motion = 1.0;
     bool frozen = false;
     bool bot_quiet = false;
     GhostThumb ghost;
@@ -313,6 +337,7 @@ class Main : public Node,
     void _step_report(double dt);
     void _redraw_thumb();
     friend class MainDev;
+    friend class PartFrames;
 
     void _build_world();
     void _build_hud();
@@ -330,7 +355,7 @@ class Main : public Node,
     MainDev _dev;
 
     GameAudio* _audio = nullptr;
-    StandInShell* _shell = nullptr;
+    Shell* _shell = nullptr;
     CameraRig _rig;
     Environment* _env = nullptr;
     DirectionalLight3D* _sun = nullptr;
@@ -356,6 +381,7 @@ class Main : public Node,
     bool _first_minute = false;
     bool _tour_wanted = false;
     bool _collapse_loop = false;
+    std::optional<CollapseLoop> _loop;
     bool _reading_uncapped = false;
     bool _report_visuals = false;
     bool _bot_policy_refused = false;
