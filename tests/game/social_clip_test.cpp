@@ -197,22 +197,31 @@ TEST_F(SocialClipRun, TheFacadeAndBallLensesFollowEveryFrame)
     }
 }
 
-TEST_F(SocialClipRun, WithoutALeadInTheJobArgumentChangesNothing)
+TEST_F(SocialClipRun, WithoutALeadInTheStateDecidesTheJobAndTheDefaultClipIsSixHundredTicks)
 {
     start(Run::FROZEN);
-    if (dynamic_cast<DevSeekSeam*>(root) == nullptr)
-    {
-        GTEST_SKIP() << "this build's root seeks no developer states";
-    }
     std::vector<std::int64_t> jobs;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"state=swing"}, std::vector<std::string>{"state=swing", "job=9"}})
     {
-        SocialClip clip(*root, settings_of(args)); // NOLINT
+        SocialClip clip(*root, settings_of(args));
         ASSERT_FALSE(clip.start().has_value());
+        EXPECT_TRUE(root->frozen) << "the film moves only by its own ticks";
         jobs.push_back(root->yard->job);
     }
     EXPECT_EQ(jobs[0], jobs[1]);
+    SocialClip clip(*root, settings_of({}));
+    ASSERT_FALSE(clip.start().has_value());
+    const double t = root->yard->time;
+    int frames = 0;
+    while (!clip.frame())
+    {
+        ++frames;
+        ASSERT_LT(frames, 600);
+    }
+    EXPECT_EQ(clip.frames_played(), 600);
+    EXPECT_LE(root->yard->time - t, 10.0 + 1e-9) << "at most 10 s of game time";
+    EXPECT_GT(root->yard->time - t, 0.0);
 }
 
 TEST_F(SocialClipRun, ARefusedStateEndsTheStartWithItsLineAndExitCodeOne)
