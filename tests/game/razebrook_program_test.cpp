@@ -3,6 +3,7 @@
 #include "engine/app/engine_app.h"
 #include "engine/platform/crash_handler.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -192,10 +192,11 @@ std::vector<std::string> known_states(const GameRun& r)
 TEST_F(RazebrookProgram, EveryStateARefusedNameListsIsSoughtInAFreshFolderAndExitsZero)
 {
     const std::string project = " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR);
-    const GameRun refused = run_game(
-        env(), "--headless --fixed-step --quit-after=60 --user-dir=" + (base / "user").string() + project +
-                   " -- state=nope",
-        true);
+    const GameRun refused =
+        run_game(env(),
+                 "--headless --fixed-step --quit-after=60 --user-dir=" + (base / "user").string() + project +
+                     " -- state=nope",
+                 true);
     EXPECT_EQ(refused.code, 1);
     const std::vector<std::string> states = known_states(refused);
     ASSERT_EQ(states.size(), 54U);
@@ -211,9 +212,9 @@ TEST_F(RazebrookProgram, EveryStateARefusedNameListsIsSoughtInAFreshFolderAndExi
         {
             const fs::path folder = base / ("state_" + states[i]);
             fs::create_directories(folder);
-            running.emplace_back(states[i], start_game(env(), "--headless --fixed-step --quit-after=60 --user-dir=" +
-                                                                   folder.string() + project +
-                                                                   " -- state=" + states[i]));
+            running.emplace_back(states[i],
+                                 start_game(env(), "--headless --fixed-step --quit-after=60 --user-dir=" +
+                                                       folder.string() + project + " -- state=" + states[i]));
         }
         for (auto& [name, pipe] : running)
         {
@@ -248,10 +249,9 @@ std::vector<std::map<std::string, std::string>> beats(const GameRun& r)
 
 TEST_F(RazebrookProgram, TwoMinutesOfTheOperatorBeatTheBuildingDownJobAfterJob)
 {
-    const GameRun r = run_game(env(), "--headless --fixed-step --quit-after=7200 --user-dir=" +
-                                          (base / "user").string() +
-                                          " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR) +
-                                          " -- policy=operator beat=60");
+    const GameRun r = run_game(
+        env(), "--headless --fixed-step --quit-after=7200 --user-dir=" + (base / "user").string() +
+                   " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR) + " -- policy=operator beat=60");
     EXPECT_EQ(r.code, 0);
     const auto lines = beats(r);
     ASSERT_EQ(lines.size(), 120U);
@@ -290,8 +290,8 @@ TEST_F(RazebrookProgram, ARecordedRunAndItsReplayPrintTheSameHeartbeat)
     EXPECT_EQ(recorded.code, 0);
     ASSERT_TRUE(fs::exists(base / "user" / "r.json"));
     fs::copy_file(base / "user" / "r.json", base / "replayed" / "r.json");
-    const GameRun replayed = run_game(env(), frames + " --user-dir=" + (base / "replayed").string() + project +
-                                                 " -- replay=user://r.json beat=30");
+    const GameRun replayed = run_game(env(), frames + " --user-dir=" + (base / "replayed").string() +
+                                                 project + " -- replay=user://r.json beat=30");
     EXPECT_EQ(replayed.code, 0);
     const auto a = beats(recorded);
     const auto b = beats(replayed);
