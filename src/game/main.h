@@ -25,6 +25,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,7 +90,7 @@ class Main : public Node, public RootPort
     static constexpr int ADVANCE_MOST_TICKS = 36000;
 
     // The camera's follow, kick and dolly.
-    static constexpr double YAW_PER_PX = 0.06 * 3.14159265358979323846 / 180.0; // rad
+    static constexpr double YAW_PER_PX = 0.06 * std::numbers::pi / 180.0; // rad
     static constexpr double PULL_PER_PX = 0.004;
     static constexpr double PUSH_OMEGA = 12.0;                          // per s
     static constexpr double PUSH_KICK = 0.3 * PUSH_OMEGA * 2.718281828; // m/s: a 0.3 m peak

@@ -102,14 +102,15 @@ class RunRoot : public ::testing::Test
     }
 
     // Breaks every standing column outright.
-    void strike_columns()
+    void strike_columns() { strike_columns_of(*root); }
+    static void strike_columns_of(Main& game)
     {
-        for (std::size_t i = 0; i < root->yard->targets.size(); ++i)
+        for (std::size_t i = 0; i < game.yard->targets.size(); ++i)
         {
-            const auto& t = root->yard->targets[i];
-            if (t->kind == SwingYard::COLUMN && !t->down && !root->yard->building->fallen)
+            const auto& t = game.yard->targets[i];
+            if (t->kind == SwingYard::COLUMN && !t->down && !game.yard->building->fallen)
             {
-                root->yard->strike(static_cast<int>(i));
+                game.yard->strike(static_cast<int>(i));
             }
         }
     }

@@ -561,6 +561,21 @@ TEST_F(RunFlow, AdvanceRunsWholeTicksAndRefusesStepsAndSecondsItCannotCount)
     EXPECT_TRUE(folder.logged("only 36000 were run"));
 }
 
+TEST_F(RunFlow, ARootOutsideAnyTreeBootsOnItsFirstAdvanceAndPlays)
+{
+    Main loose(std::vector<std::string>{});
+    loose.advance(1.0);
+    EXPECT_TRUE(loose.booted());
+    EXPECT_NEAR(loose.yard->time, 1.0, 1e-9);
+    loose.freeze();
+    strike_columns_of(loose);
+    for (int frame = 0; frame < 1200 && loose.yard->job == 1; ++frame)
+    {
+        loose.advance(TICK);
+    }
+    EXPECT_EQ(loose.yard->job, 2);
+}
+
 // [SECTION] The operator plays a frozen root
 
 TEST_F(RunFlow, TheOperatorClearsJobsOneTwoAndThreeOfAFrozenRootWithinThePlannersSwings)
