@@ -26,7 +26,7 @@
 #include "game/operator_camera.h"
 #include "game/run_modes.h"
 #include "game/settings.h"
-#include "game/stand_in_shell.h"
+#include "game/shell.h"
 #include "game/ui_theme.h"
 #include "game/visuals.h"
 #include "game/yard_lot.h"
@@ -74,9 +74,10 @@ std::string json_field(const nlohmann::json& d, const char* key)
 Main::Main() : Main(Os::user_args()) {}
 
 Main::Main(std::vector<std::string> args)
-    : Node("Main"), visuals_tier(Visuals::DEFAULT), _args(std::move(args)), _saves(*this), _thumbs(*this),
-      _camera(*this), _feedback(*this), _dev(*this)
+    : Node("Main"), _args(std::move(args)), _saves(*this), _thumbs(*this), _camera(*this), _feedback(*this),
+      _dev(*this)
 {
+    visuals_tier = std::string(Visuals::DEFAULT);
 }
 
 Main::~Main() = default;
@@ -112,7 +113,7 @@ void Main::on_ready()
     {
         press_play(); // the slot picker handed over a slot chosen to play
     }
-    if (AdsPort* ads = StandInShell::_ads(tree()))
+    if (AdsPort* ads = Shell::_ads(tree()))
     {
         _ad_links.push_back(ads->ad_opened.connect([this] { _ad_up = true; }));
         _ad_links.push_back(ads->ad_closed.connect([this] { _ad_up = false; }));
@@ -158,7 +159,7 @@ void Main::_ensure_booted()
     _audio = add_child(std::make_unique<GameAudio>(AudioServer::mixer(), "Audio"));
     _build_world();
     _build_hud();
-    _shell = _ui->add_child(std::make_unique<StandInShell>(*this));
+    _shell = _ui->add_child(std::make_unique<Shell>(*this));
     keep(yard->struck.connect([this](int kind, int index, double speed, bool broke)
                               { _feedback.on_struck(kind, index, speed, broke); }));
     keep(yard->knocked.connect([this](int kind, int index, double speed)

@@ -12,11 +12,12 @@
 #include "game/crash_report.h"
 #include "game/ghost_thumb.h"
 #include "game/main_camera.h"
-#include "game/main_feedback.h"
 #include "game/main_dev.h"
+#include "game/main_feedback.h"
 #include "game/main_save.h"
 #include "game/main_thumb.h"
 #include "game/result_words.h"
+#include "game/root_port.h"
 #include "game/scene_box.h"
 #include "game/screen_stack.h"
 #include "sim/save_state.h"
@@ -43,14 +44,15 @@ class DirectionalLight3D;
 class Environment;
 class GameAudio;
 class Label;
+class Shell;
 class SlotPicker;
-class StandInShell;
 class Tween;
 class Viewport;
 class YardLot;
 class YardView;
 
 class Main : public Node,
+             public RootPort,
              public BotDragPixelsSeam,
              public BotCanDriveSeam,
              public BotTouchPixelsSeam,
@@ -126,7 +128,7 @@ class Main : public Node,
     // [SECTION] Boot and lifecycle
     void _ensure_booted();
     // "quit" or "popped"; every press saves first.
-    std::string back_pressed();
+    std::string back_pressed() override;
     [[nodiscard]] bool pauses_on_focus_loss() const;
     [[nodiscard]] CrashContext _crash_context() const;
     // The crash context as the JSON text the crash handler keeps.
@@ -147,15 +149,15 @@ class Main : public Node,
     [[nodiscard]] static std::string save_path();
     void _load_save();
     // Whether it wrote the save.
-    bool _save();
+    bool _save() override;
     [[nodiscard]] std::string slot_title() const;
-    [[nodiscard]] std::string status_line() const;
+    [[nodiscard]] std::string status_line() const override;
     void open_slots();
     void erase_progress();
     void restock_yard();
     // The pause sheet's Restart and Home: the same job from its start, with the camera home and the sound
     // hushed.
-    void abandon_site();
+    void abandon_site() override;
     // The district map's choice: the yard at job `n` (from 1); anything lower is refused and logged.
     void choose_job(std::int64_t n);
     bool buy_upgrade(const std::string& id);
@@ -163,29 +165,29 @@ class Main : public Node,
     // [SECTION] Settings and feedback
     void _apply_settings();
     bool apply_visuals(std::string_view tier, Viewport* viewport = nullptr);
-    void tap();
+    void tap() override;
     void buzz(int ms);
 
     // [SECTION] Run states
-    [[nodiscard]] bool in_flight() const { return _survey > 0.0; }
+    [[nodiscard]] bool in_flight() const override { return _survey > 0.0; }
     [[nodiscard]] bool in_orbit() const { return _orbit >= 0.0; }
-    [[nodiscard]] bool in_closing_beat() const;
-    [[nodiscard]] bool in_intro() const { return screens.top() == INTRO; }
+    [[nodiscard]] bool in_closing_beat() const override;
+    [[nodiscard]] bool in_intro() const override { return screens.top() == INTRO; }
     [[nodiscard]] bool teaching() const;
     // The held result words; empty ones when none is held.
-    [[nodiscard]] ResultWords result_info() const { return _result.value_or(ResultWords{}); }
+    [[nodiscard]] ResultWords result_info() const override { return _result.value_or(ResultWords{}); }
     [[nodiscard]] bool result_held() const { return _result.has_value(); }
     // The score of the last clear.
     [[nodiscard]] const ScoreRecord& last_score() const { return _score; }
-    void press_play();
-    void begin_flight(bool retry = false);
+    void press_play() override;
+    void begin_flight(bool retry = false) override;
     void skip_flight();
-    [[nodiscard]] std::string intro_line() const;
-    [[nodiscard]] double intro_alpha() const;
+    [[nodiscard]] std::string intro_line() const override;
+    [[nodiscard]] double intro_alpha() const override;
     void advance_intro(double dt);
-    void skip_intro();
+    void skip_intro() override;
     void finish_intro();
-    void dismiss_result(bool home);
+    void dismiss_result(bool home) override;
     // Runs the play tick `seconds` / `step` times (at least once), whatever is open and whether frozen.
     void advance(double seconds, double step = 1.0 / 60.0);
     void _show_result();
@@ -212,7 +214,7 @@ class Main : public Node,
     // [SECTION] HUD line, play controls and found toast
     // Shows or hides the HUD line, the thumb zone, the pause and tip buttons and the found toast together;
     // hiding drops a held line without a throw.
-    void set_gameplay_ui_visible(bool on);
+    void set_gameplay_ui_visible(bool on) override;
     // Writes the HUD line, the tip button's state and the found toast's time for a frame of dt seconds.
     void _write_hud(double dt);
     // The yard reported an event: claims it, and shows and saves what it found.
@@ -233,7 +235,7 @@ class Main : public Node,
     [[nodiscard]] bool bot_policy_refused() const { return _bot_policy_refused; }
 
     // [SECTION] Parts, for the shell, the companions and tests
-    [[nodiscard]] StandInShell* shell() const { return _shell; }
+    [[nodiscard]] Shell* shell() const { return _shell; }
     [[nodiscard]] SlotPicker* picker() const;
     [[nodiscard]] Control* ui() const { return _ui; }
     [[nodiscard]] Label* hud() const { return _hud; }
@@ -274,14 +276,10 @@ class Main : public Node,
     [[nodiscard]] double interlude() const { return _interlude; }
     [[nodiscard]] double toast_left() const { return _toast_left; }
 
-    // [SECTION] Fields shared with the companions
-    std::unique_ptr<SwingYard> yard;
-    SaveState state;
-    ScreenStack screens;
+    // [SECTION] Fields shared with the companions (the yard, the career, the stack, the tier in force and the
+    // title's motion are the root port's)
     int saves_written = 0;
     int ad_breaks = 0;
-    std::string visuals_tier;
-    double title_motion = 1.0;
     bool frozen = false;
     bool bot_quiet = false;
     GhostThumb ghost;
@@ -327,7 +325,7 @@ class Main : public Node,
     MainDev _dev;
 
     GameAudio* _audio = nullptr;
-    StandInShell* _shell = nullptr;
+    Shell* _shell = nullptr;
     CameraRig _rig;
     Environment* _env = nullptr;
     DirectionalLight3D* _sun = nullptr;

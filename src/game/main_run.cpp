@@ -6,7 +6,7 @@
 #include "engine/tree/viewport.h"
 #include "game/audio.h"
 #include "game/main.h"
-#include "game/stand_in_shell.h"
+#include "game/shell.h"
 #include "game/visuals.h"
 #include "game/yard_view.h"
 #include "save_slots/save_slots.h"
@@ -189,7 +189,7 @@ void Main::_show_result()
     _shell->sync();
     if (_result && !_result->lost && _result->stars >= 2)
     {
-        if (AdsPort* ads = StandInShell::_ads(tree()))
+        if (AdsPort* ads = Shell::_ads(tree()))
         {
             ads->good_moment();
         }
@@ -213,7 +213,7 @@ void Main::dismiss_result(bool home)
     {
         _run_ended = false;
         ++ad_breaks;
-        if (AdsPort* ads = StandInShell::_ads(tree()))
+        if (AdsPort* ads = Shell::_ads(tree()))
         {
             (void)ads->at_break();
         }

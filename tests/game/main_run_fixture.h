@@ -9,7 +9,7 @@
 #include "engine/tree/scene_tree.h"
 #include "game/career_file.h"
 #include "game/main.h"
-#include "game/stand_in_shell.h"
+#include "game/shell.h"
 #include "menu_kit/sheet.h"
 #include "save_slots/save_slots.h"
 #include "temp_user_folder.h"

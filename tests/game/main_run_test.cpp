@@ -197,13 +197,30 @@ TEST_F(RunFlow, AFlightTheToolAsksForStartsFromTheTitleLensWithNoTitlePushed)
     EXPECT_LT(glm::distance(lens_eye(), MainCamera::TITLE_EYE), 1.0);
 }
 
-TEST_F(RunFlow, APressOnTheStartScreenTheIntroOrTheResultIsTheStandInShellsAndOtherScreensLetItThrough)
+TEST_F(RunFlow, PressesOnTheStartScreenTheIntroAndTheResultCardReachTheRootAndThePauseSheetKeepsThem)
 {
     start_with_ads();
     root->state.intro_seen = false;
+    root->shell()->sync();
     frames(1); // lays the controls out
+    const auto centre_of = [this](const std::string& name)
+    {
+        Control* found = nullptr;
+        root->shell()->walk(
+            [&](Node& n)
+            {
+                found = n.name() == name ? dynamic_cast<Control*>(&n) : nullptr;
+                return found == nullptr;
+            });
+        EXPECT_NE(found, nullptr) << name;
+        Control::layout_tree(*tree->root());
+        const Rect2 r = found != nullptr ? found->global_rect() : Rect2{};
+        return window(glm::dvec2(r.position + r.size * 0.5F));
+    };
     const glm::vec2 middle = window(glm::dvec2(root->ui()->size()) * 0.5);
-    tap(middle);
+    tap(middle); // the start screen takes it: only Play plays
+    EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"title"}));
+    tap(centre_of("Play"));
     EXPECT_EQ(root->screens.top(), Main::INTRO);
     frames(3);
     tap(middle); // inside the intro's guard
@@ -216,15 +233,18 @@ TEST_F(RunFlow, APressOnTheStartScreenTheIntroOrTheResultIsTheStandInShellsAndOt
     ASSERT_TRUE(frames_until([this] { return !root->in_flight(); }, 200));
     strike_columns();
     ASSERT_TRUE(frames_until([this] { return root->screens.top() == Main::RESULT; }, 1200));
+    frames(80); // the card's slide and count
     tree->set_emulate_mouse_from_touch(true);
-    tap(middle); // the touch leaves the result; its mouse twin does nothing more
+    tap(centre_of(root->result_info().lost ? "Retry" : "Next")); // the touch leaves the result once
+    frames(20);
     EXPECT_TRUE(root->screens.is_empty());
     EXPECT_EQ(root->ad_breaks, 1);
     ASSERT_TRUE(frames_until([this] { return root->in_flight(); }, 30));
 
     root->screens.push("pause");
     root->shell()->sync();
-    tap(middle);
+    frames(20);
+    tap(middle); // on the pause sheet's scrim: nothing goes through to play
     EXPECT_EQ(root->screens.names(), (std::vector<std::string>{"pause"}));
     EXPECT_EQ(root->shell()->mouse_filter(), Control::MouseFilter::IGNORE);
 }

@@ -17,7 +17,7 @@
 #include "game/main.h"
 #include "game/operator_camera.h"
 #include "game/settings.h"
-#include "game/stand_in_shell.h"
+#include "game/shell.h"
 #include "game/ui_theme.h"
 #include "game/visuals.h"
 #include "game/yard_lot.h"
@@ -204,19 +204,19 @@ TEST_F(MainRoot, TheCareersLevelsSetTheBusesAndTheDevicesTierWinsOverTheCareers)
     EXPECT_EQ(root->visuals_tier, "low");
 }
 
-TEST_F(MainRoot, TheStandInShellNamesOnceEachScreenNothingDraws)
+TEST_F(MainRoot, TheShellNamesOnceEachScreenNothingDraws)
 {
     start();
     root->shell()->sync();
-    root->shell()->open("pause");
-    root->shell()->open("pause");
-    EXPECT_EQ(count_of("Shell: 'title' is on the screen stack and no panel or sheet draws it - the game is "
+    root->shell()->open("nowhere");
+    root->shell()->open("nowhere");
+    EXPECT_EQ(count_of("Shell: 'nowhere' is on the screen stack and no panel or sheet draws it - the game is "
                        "paused behind nothing."),
               1);
-    EXPECT_EQ(count_of("Shell: 'pause' is on the screen stack"), 1);
+    EXPECT_EQ(count_of("Shell: 'title' is on the screen stack"), 0); // the start screen draws it
     EXPECT_TRUE(root->shell()->blocking());
     root->shell()->close();
-    EXPECT_EQ(root->screens.top(), "pause");
+    EXPECT_EQ(root->screens.top(), "nowhere");
 }
 
 // [SECTION] The back button
@@ -696,11 +696,14 @@ TEST_F(MainRoot, TheUiHoldsExactlySixChildrenInOrderWithTheirPlacesAndGroups)
     EXPECT_FALSE(toast->is_visible());
     EXPECT_EQ(toast->mouse_filter(), Control::MouseFilter::IGNORE);
 
-    Control* shell = root->shell();
-    EXPECT_EQ(shell->mouse_filter(), Control::MouseFilter::STOP); // the start screen's presses are its own
+    Shell* shell = root->shell();
+    EXPECT_EQ(shell->mouse_filter(), Control::MouseFilter::IGNORE); // play's touches go through
+    Control* title = shell->panel(Shell::TITLE);
+    EXPECT_TRUE(title->is_visible());
+    EXPECT_EQ(title->mouse_filter(), Control::MouseFilter::STOP); // the start screen's presses are its own
     root->screens.clear();
     root->shell()->sync();
-    EXPECT_EQ(shell->mouse_filter(), Control::MouseFilter::IGNORE); // play's touches go through
+    EXPECT_FALSE(title->is_visible());
     EXPECT_EQ(shell->anchor(Side::RIGHT), 1.0F);
     EXPECT_EQ(shell->anchor(Side::BOTTOM), 1.0F);
     ColorRect* curtain = root->curtain();
