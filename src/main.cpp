@@ -1,8 +1,9 @@
-// The game program: the engine's loop with the "Ads" node under the tree's root and the game root as the main
-// scene, on the portrait design canvas.
+// The game program: the engine's loop with the "Ads" node under the tree's root, the game root as the main
+// scene, on the portrait design canvas, and the command-line driver after it.
 #include "game/main.h"
 
 #include "ads_kit/ads.h"
+#include "dev/driver/replay_player.h"
 #include "engine/app/engine_app.h"
 #include "engine/platform/crash_handler.h"
 #include "engine/tree/scene_tree.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
             tree.root()->set_content_scale({1080.0F, 2340.0F});
             BuildNotes::set_stamp([] { return BuildStamp::constants(); });
             tree.change_main_scene_now([] { return std::make_unique<Main>(); });
+            // After the main scene, the driver hears input before the game and outlives its reloads.
+            tree.root()->add_child(std::make_unique<ReplayPlayer>());
             return true;
         },
         RunModes::choose_user_dir);

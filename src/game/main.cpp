@@ -73,7 +73,8 @@ std::string json_field(const nlohmann::json& d, const char* key)
 Main::Main() : Main(Os::user_args()) {}
 
 Main::Main(std::vector<std::string> args)
-    : Node("Main"), _args(std::move(args)), _saves(*this), _thumbs(*this), _camera(*this), _feedback(*this)
+    : Node("Main"), _args(std::move(args)), _saves(*this), _thumbs(*this), _camera(*this), _feedback(*this),
+      _dev(*this)
 {
     visuals_tier = std::string(Visuals::DEFAULT);
 }
@@ -626,9 +627,9 @@ bool Main::bot_can_drive() const
     return yard && !in_closing_beat() && !in_flight() && !in_orbit() && screens.is_empty();
 }
 
-glm::dvec2 Main::bot_drag_pixels(std::string_view /*policy*/, BotMemory& /*mem*/, double /*span*/) const
+Vec2 Main::bot_drag_pixels(std::string_view /*policy*/, BotMemory& /*mem*/, double /*span*/) const
 {
-    return glm::dvec2(0.0); // the driver finds the game by this name, then drives through the thumb
+    return Vec2{}; // the driver finds the game by this, then drives through the thumb
 }
 
 void Main::_bot_step(std::string_view policy, BotMemory& mem)
@@ -639,6 +640,13 @@ void Main::_bot_step(std::string_view policy, BotMemory& mem)
     }
     YardBot::step(policy, *yard, mem);
 }
+
+Vec2 Main::bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size)
+{
+    return _dev.bot_touch_pixels(policy, mem, size);
+}
+
+Heartbeat Main::dev_heartbeat() const { return _dev.dev_heartbeat(); }
 
 // [SECTION] The world and the HUD
 

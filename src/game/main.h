@@ -3,6 +3,7 @@
 // notifications and the back button, and is the one object that screens, drivers and tools talk to.
 #pragma once
 
+#include "dev/dev_seam.h"
 #include "dev/yard_bot.h"
 #include "engine/platform/crash_handler.h"
 #include "engine/tree/node.h"
@@ -11,6 +12,7 @@
 #include "game/crash_report.h"
 #include "game/ghost_thumb.h"
 #include "game/main_camera.h"
+#include "game/main_dev.h"
 #include "game/main_feedback.h"
 #include "game/main_save.h"
 #include "game/main_thumb.h"
@@ -49,15 +51,20 @@ class Viewport;
 class YardLot;
 class YardView;
 
-class Main : public Node, public RootPort
+class Main : public Node,
+             public RootPort,
+             public BotDragPixelsSeam,
+             public BotCanDriveSeam,
+             public BotTouchPixelsSeam,
+             public DevHeartbeatSeam
 {
   public:
     static constexpr std::string_view SAVE_FILE = "razebrook.save";
     static constexpr float THUMB_ZONE_ANCHOR_TOP = 0.0F;
     static constexpr double THUMB_ZONE_TOP = 0.45;
     static constexpr double THUMB_LANDING_DROP_PX = 160.0; // below the zone's share where a bot's thumb lands
-    static constexpr int DEV_GUARD_STEPS = 1200;
-    static constexpr int LOOP_JOB = 35;
+    static constexpr int DEV_GUARD_STEPS = MainDev::DEV_GUARD_STEPS;
+    static constexpr int LOOP_JOB = MainDev::LOOP_JOB;
     static constexpr glm::dvec3 REAR_EYE{5.5, 3.4, 12.5};
     static constexpr glm::dvec3 REAR_FOCUS{0.0, 2.2, 3.0};
     static constexpr std::string_view TITLE = "title";
@@ -233,9 +240,13 @@ class Main : public Node, public RootPort
     void freeze(int start_level = 1);
     void dev_chrome(bool on);
     [[nodiscard]] glm::dvec2 bot_landing() const;
-    [[nodiscard]] bool bot_can_drive() const;
-    [[nodiscard]] glm::dvec2 bot_drag_pixels(std::string_view policy, BotMemory& mem, double span) const;
+    [[nodiscard]] bool bot_can_drive() const override;
+    [[nodiscard]] Vec2 bot_drag_pixels(std::string_view policy, BotMemory& mem, double span) const override;
     void _bot_step(std::string_view policy, BotMemory& mem);
+    [[nodiscard]] Vec2 bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size) override;
+    [[nodiscard]] Heartbeat dev_heartbeat() const override;
+    // A policy name outside the bots' list was asked for.
+    [[nodiscard]] bool bot_policy_refused() const { return _bot_policy_refused; }
 
     // [SECTION] Parts, for the shell, the companions and tests
     [[nodiscard]] Shell* shell() const { return _shell; }
@@ -310,6 +321,7 @@ class Main : public Node, public RootPort
     void _step_film(double dt);
     void _step_report(double dt);
     void _redraw_thumb();
+    friend class MainDev;
 
     void _build_world();
     void _build_hud();
@@ -324,6 +336,7 @@ class Main : public Node, public RootPort
     MainThumb _thumbs;
     MainCamera _camera;
     MainFeedback _feedback;
+    MainDev _dev;
 
     GameAudio* _audio = nullptr;
     Shell* _shell = nullptr;
@@ -354,6 +367,7 @@ class Main : public Node, public RootPort
     bool _collapse_loop = false;
     bool _reading_uncapped = false;
     bool _report_visuals = false;
+    bool _bot_policy_refused = false;
     std::string _dev_screen;
     std::optional<ResultWords> _result; // the result words, held from the clear until the fade ends
 

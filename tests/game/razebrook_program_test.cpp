@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -119,6 +120,46 @@ TEST_F(RazebrookProgram, AToolDrivenRunWithoutAFolderRunsInAFreshOneAndLeavesThe
     EXPECT_TRUE(fs::is_empty(base / "home"));
     EXPECT_FALSE(fs::exists(chosen / "engine_crash.side"));
     fs::remove_all(chosen);
+}
+
+TEST_F(RazebrookProgram, TheDriverBeatsHoldsTheBotThumbAndWritesItsRecordingIntoTheRunsOwnFolder)
+{
+    const GameRun r = run_game(
+        env(), "--headless --fixed-step --quit-after=200 --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR) +
+                   " -- policy=operator beat=60 record=user://r.json");
+    EXPECT_EQ(r.code, 0);
+    ASSERT_EQ(index_of(r, "USER_DIR "), 0);
+    const fs::path chosen = r.lines[0].substr(std::string("USER_DIR ").size());
+    const int first = index_of(r, "ReplayPlayer: heartbeat from dev_heartbeat() every 60 physics frames");
+    ASSERT_GT(first, 0);
+    const std::regex beat(R"(DEVBEAT f=(\d+) t=\S+ theta=\S+ slew=\S+ swings=\d+ down=\d+)");
+    std::vector<std::string> frames;
+    for (const std::string& line : r.lines)
+    {
+        std::smatch m;
+        if (line.starts_with("DEVBEAT"))
+        {
+            EXPECT_TRUE(std::regex_match(line, m, beat)) << line;
+            frames.push_back(m.size() > 1 ? m[1].str() : line);
+        }
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"0", "60", "120", "180"}));
+    EXPECT_LT(first, index_of(r, "DEVBEAT f=0 "));
+    ASSERT_GE(index_of(r, "ReplayPlayer: wrote "), 0);
+    std::ifstream in(chosen / "r.json");
+    const std::string recording((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The bot's thumb, finger 1, comes down on frame 3, the first the driver pushes on.
+    EXPECT_TRUE(recording.starts_with(R"([{"f":3,"t":"touch","i":1,)")) << recording;
+    EXPECT_TRUE(fs::is_empty(base / "xdg"));
+    fs::remove_all(chosen);
+}
+
+TEST_F(RazebrookProgram, AStateTheGameDoesNotBuildEndsTheRunWithOne)
+{
+    const GameRun r =
+        run_game(env(), "--headless --fixed-step --quit-after=60 --user-dir=" + (base / "user").string() +
+                            " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR) + " -- state=nope");
+    EXPECT_EQ(r.code, 1);
 }
 
 TEST_F(RazebrookProgram, TheNextRunReportsACrashAsTheRunThatCrashedSawIt)
