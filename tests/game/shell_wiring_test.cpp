@@ -205,7 +205,7 @@ TEST_F(ShellWiring, TheMorePageListsItsRowsInOrderWithPrivacyOnlyWhileTheAdsNode
         EXPECT_EQ(more->look, shell->look);
         EXPECT_EQ(more->whats_new_text, Shell::notes_text());
         EXPECT_EQ(more->credits_text, Shell::credits_text());
-        EXPECT_FALSE(more->privacy_url.empty());
+        EXPECT_EQ(more->privacy_url, Shell::PRIVACY_URL);
         if (c.privacy_row)
         {
             tap_on(*find<Button>(*more, "PrivacyOptions"));
