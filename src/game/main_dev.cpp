@@ -496,18 +496,19 @@ bool MainDev::_standing(std::string_view /*name*/)
     return true;
 }
 
-bool MainDev::_rival(std::string_view name)
+template <typename Wanted>
+bool MainDev::_first_job_from(std::int64_t from, std::string_view name, Wanted wanted)
 {
     m.freeze();
-    std::int64_t job = RIVAL_FROM_JOB;
-    while (job < RIVAL_FROM_JOB + LOOK_SEARCH_MOST && !TuningJobs::rival_for(job))
+    std::int64_t job = from;
+    while (job < from + LOOK_SEARCH_MOST && !wanted(job))
     {
         ++job;
     }
-    if (!TuningJobs::rival_for(job))
+    if (!wanted(job))
     {
-        Log::error(format_text("dev_seek('%s'): no job from %lld on has a rival", std::string(name).c_str(),
-                               static_cast<long long>(RIVAL_FROM_JOB)));
+        Log::error(format_text("dev_seek('%s'): no job from %lld on has what the shot shows",
+                               std::string(name).c_str(), static_cast<long long>(from)));
         return false;
     }
     _at_job(job);
@@ -515,24 +516,16 @@ bool MainDev::_rival(std::string_view name)
     return true;
 }
 
+bool MainDev::_rival(std::string_view name)
+{
+    return _first_job_from(RIVAL_FROM_JOB, name, [](std::int64_t job) { return TuningJobs::rival_for(job); });
+}
+
 bool MainDev::_look(std::string_view name)
 {
-    m.freeze();
     const std::int64_t look = name == "office" ? Tuning::LOOK_OFFICE : Tuning::LOOK_HOUSE;
-    std::int64_t job = SHOWCASE_JOB;
-    while (job < SHOWCASE_JOB + LOOK_SEARCH_MOST && Tuning::look_for(job) != look)
-    {
-        ++job;
-    }
-    if (Tuning::look_for(job) != look)
-    {
-        Log::error(format_text("dev_seek('%s'): no job from %lld on has that look", std::string(name).c_str(),
-                               static_cast<long long>(SHOWCASE_JOB)));
-        return false;
-    }
-    _at_job(job);
-    _advance(SHOT_S);
-    return true;
+    return _first_job_from(SHOWCASE_JOB, name,
+                           [look](std::int64_t job) { return Tuning::look_for(job) == look; });
 }
 
 bool MainDev::_facade(std::string_view /*name*/)
