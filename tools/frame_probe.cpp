@@ -59,7 +59,8 @@ class FrameProbe : public Node
             break;
         case ProbeAction::CLEARED:
             _root.frozen = false;
-            _outcome = "cleared in " + std::to_string(_root.yard->swing ? _root.yard->swing->swings : 0) + " swings";
+            _outcome =
+                "cleared in " + std::to_string(_root.yard->swing ? _root.yard->swing->swings : 0) + " swings";
             break;
         case ProbeAction::DISMISS:
             _root.dismiss_result(false);
@@ -133,28 +134,29 @@ int main(int argc, char** argv)
     start.tier = kv.contains("visuals") ? kv.at("visuals") : "high";
     start.chrome = false;
     start.state = "title";
-    return tool_start::run_on_tree(
-        TOOL, args,
-        [&start](SceneTree& tree) -> std::optional<std::optional<int>>
-        {
-            if (!tool_start::has_pictures(TOOL))
-            {
-                return std::optional<int>(1);
-            }
-            Viewport* view = tool_start::make_capture_view(tree, SIZE);
-            Main* root = tool_start::make_root_in(*view);
-            if (!tool_start::start_capture(TOOL, *root, *view, start).seek)
-            {
-                std::fprintf(stderr, "frame_probe: the start screen could not be sought\n");
-                return std::optional<int>(1);
-            }
-            // The clear leads to the result card as in a player's run, and nothing is saved in any folder.
-            root->no_save = true;
-            root->release_harness();
-            view->render_settings().measure_render_time = true;
-            std::printf("frame_probe: tier=%s size=%dx%d max_fps=%d\n", start.tier.c_str(), SIZE.x, SIZE.y,
-                        tree.max_fps());
-            tree.root()->add_child(std::make_unique<FrameProbe>(*view, *root));
-            return std::optional<int>(std::nullopt);
-        });
+    return tool_start::run_on_tree(TOOL, args,
+                                   [&start](SceneTree& tree) -> std::optional<std::optional<int>>
+                                   {
+                                       if (!tool_start::has_pictures(TOOL))
+                                       {
+                                           return std::optional<int>(1);
+                                       }
+                                       Viewport* view = tool_start::make_capture_view(tree, SIZE);
+                                       Main* root = tool_start::make_root_in(*view);
+                                       if (!tool_start::start_capture(TOOL, *root, *view, start).seek)
+                                       {
+                                           std::fprintf(
+                                               stderr, "frame_probe: the start screen could not be sought\n");
+                                           return std::optional<int>(1);
+                                       }
+                                       // The clear leads to the result card as in a player's run, and nothing
+                                       // is saved in any folder.
+                                       root->no_save = true;
+                                       root->release_harness();
+                                       view->render_settings().measure_render_time = true;
+                                       std::printf("frame_probe: tier=%s size=%dx%d max_fps=%d\n",
+                                                   start.tier.c_str(), SIZE.x, SIZE.y, tree.max_fps());
+                                       tree.root()->add_child(std::make_unique<FrameProbe>(*view, *root));
+                                       return std::optional<int>(std::nullopt);
+                                   });
 }

@@ -65,8 +65,9 @@ Settings read(const std::vector<std::string>& user)
         const std::optional<std::int64_t> n = ProbeText::whole(it->second);
         if (!n || *n < least)
         {
-            std::fprintf(stderr, "phone_frames: %s='%s' is not a whole number from %lld; %lld kept\n", key.c_str(),
-                         it->second.c_str(), static_cast<long long>(least), static_cast<long long>(fallback));
+            std::fprintf(stderr, "phone_frames: %s='%s' is not a whole number from %lld; %lld kept\n",
+                         key.c_str(), it->second.c_str(), static_cast<long long>(least),
+                         static_cast<long long>(fallback));
             return fallback;
         }
         return *n;
@@ -84,11 +85,13 @@ Settings read(const std::vector<std::string>& user)
     for (const std::string& pair : tool_start::comma_list(get("press", "")))
     {
         const std::size_t colon = pair.find(':');
-        const std::optional<std::int64_t> f =
-            colon == std::string::npos ? std::nullopt : ProbeText::whole(std::string_view(pair).substr(0, colon));
+        const std::optional<std::int64_t> f = colon == std::string::npos
+                                                  ? std::nullopt
+                                                  : ProbeText::whole(std::string_view(pair).substr(0, colon));
         if (!f || *f < 1 || colon + 1 >= pair.size())
         {
-            std::fprintf(stderr, "phone_frames: skipped '%s' in press=, not a frame:name pair\n", pair.c_str());
+            std::fprintf(stderr, "phone_frames: skipped '%s' in press=, not a frame:name pair\n",
+                         pair.c_str());
             continue;
         }
         s.presses.emplace(*f, pair.substr(colon + 1));
@@ -236,9 +239,10 @@ class PhoneFrames : public Node
                 const double width = b->size().x;
                 const double text_px = b->text_width();
                 const int share = static_cast<int>(std::lround(100.0 * text_px / std::max(width, 1.0)));
-                std::printf("measure: %-24s size %3d  cap %5.1f px  text %6.1f of %6.1f px (%3d%%)  h %5.1f\n",
-                            text.c_str(), b->font_size(), CAP_HEIGHT_SHARE * b->font_size(),
-                            text_px, width, share, static_cast<double>(b->size().y));
+                std::printf(
+                    "measure: %-24s size %3d  cap %5.1f px  text %6.1f of %6.1f px (%3d%%)  h %5.1f\n",
+                    text.c_str(), b->font_size(), CAP_HEIGHT_SHARE * b->font_size(), text_px, width, share,
+                    static_cast<double>(b->size().y));
                 return true;
             });
     }

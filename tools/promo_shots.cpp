@@ -67,7 +67,8 @@ class PromoShots : public Node
         while (_next < _s.states.size())
         {
             const std::string& state = _s.states[_next++];
-            const auto [root, sought] = tool_start::next_capture(TOOL, _view, _root, {.chrome = false, .state = state});
+            const auto [root, sought] =
+                tool_start::next_capture(TOOL, _view, _root, {.chrome = false, .state = state});
             _root = root;
             if (sought)
             {
@@ -123,7 +124,8 @@ int main(int argc, char** argv)
         settings.frames = tool_start::frame_list(TOOL, "frames", kv.at("frames"));
         if (settings.frames.empty())
         {
-            std::fprintf(stderr, "promo_shots: frames= lists no frame from 1 on, so no shot could be taken\n");
+            std::fprintf(stderr,
+                         "promo_shots: frames= lists no frame from 1 on, so no shot could be taken\n");
             return 1;
         }
     }
@@ -132,21 +134,21 @@ int main(int argc, char** argv)
     {
         return 0; // nothing asked for
     }
-    return tool_start::run_on_tree(
-        TOOL, args,
-        [&settings](SceneTree& tree) -> std::optional<std::optional<int>>
-        {
-            if (!tool_start::has_pictures(TOOL))
-            {
-                return std::optional<int>(1);
-            }
-            if (Files::make_dirs(std::string(OUT_DIR)) != FileStatus::OK)
-            {
-                std::fprintf(stderr, "promo_shots: could not write %s\n", std::string(OUT_DIR).c_str());
-                return std::optional<int>(1);
-            }
-            Viewport* view = tool_start::make_capture_view(tree, settings.size);
-            tree.root()->add_child(std::make_unique<PromoShots>(settings, *view));
-            return std::optional<int>(std::nullopt);
-        });
+    return tool_start::run_on_tree(TOOL, args,
+                                   [&settings](SceneTree& tree) -> std::optional<std::optional<int>>
+                                   {
+                                       if (!tool_start::has_pictures(TOOL))
+                                       {
+                                           return std::optional<int>(1);
+                                       }
+                                       if (Files::make_dirs(std::string(OUT_DIR)) != FileStatus::OK)
+                                       {
+                                           std::fprintf(stderr, "promo_shots: could not write %s\n",
+                                                        std::string(OUT_DIR).c_str());
+                                           return std::optional<int>(1);
+                                       }
+                                       Viewport* view = tool_start::make_capture_view(tree, settings.size);
+                                       tree.root()->add_child(std::make_unique<PromoShots>(settings, *view));
+                                       return std::optional<int>(std::nullopt);
+                                   });
 }

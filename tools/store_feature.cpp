@@ -56,11 +56,11 @@ void build(Viewport& view, Image crop)
     add_rect(*layer, "Plate", plate, PLATE_YELLOW);
     // The outline along the plate's rectangle, inside its edge.
     add_rect(*layer, "Top", {PLATE_AT, {PLATE_SIZE.x, OUTLINE_PX}}, INK);
-    add_rect(*layer, "Bottom", {PLATE_AT + glm::vec2(0.0F, PLATE_SIZE.y - OUTLINE_PX), {PLATE_SIZE.x, OUTLINE_PX}},
-             INK);
+    add_rect(*layer, "Bottom",
+             {PLATE_AT + glm::vec2(0.0F, PLATE_SIZE.y - OUTLINE_PX), {PLATE_SIZE.x, OUTLINE_PX}}, INK);
     add_rect(*layer, "Left", {PLATE_AT, {OUTLINE_PX, PLATE_SIZE.y}}, INK);
-    add_rect(*layer, "Right", {PLATE_AT + glm::vec2(PLATE_SIZE.x - OUTLINE_PX, 0.0F), {OUTLINE_PX, PLATE_SIZE.y}},
-             INK);
+    add_rect(*layer, "Right",
+             {PLATE_AT + glm::vec2(PLATE_SIZE.x - OUTLINE_PX, 0.0F), {OUTLINE_PX, PLATE_SIZE.y}}, INK);
     auto* title = layer->add_child(std::make_unique<Label>("Title", TITLE));
     title->add_theme_font_override("font", UiTheme::display());
     title->set_font_size(TITLE_SIZE);
@@ -84,7 +84,8 @@ class StoreFeature : public Node
             return;
         }
         const std::optional<std::filesystem::path> host = Files::resolve(OUT);
-        const ImageStatus status = host ? tool_start::save_view(_view, host->string()) : ImageStatus::UNWRITABLE;
+        const ImageStatus status =
+            host ? tool_start::save_view(_view, host->string()) : ImageStatus::UNWRITABLE;
         std::printf("store_feature: wrote %s (error %d)\n", OUT, static_cast<int>(status));
         std::fflush(stdout);
         tree()->quit(status == ImageStatus::OK ? 0 : 1);
@@ -120,7 +121,8 @@ int main(int argc, char** argv)
             }
             if (read != ImageStatus::OK)
             {
-                std::fprintf(stderr, "store_feature: %s could not be read (%s)\n", SHOT, image_status_name(read));
+                std::fprintf(stderr, "store_feature: %s could not be read (%s)\n", SHOT,
+                             image_status_name(read));
                 return std::optional<int>(1);
             }
             auto* view = tree.root()->add_child(std::make_unique<Viewport>("Capture", SIZE));

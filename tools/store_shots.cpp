@@ -7,8 +7,8 @@
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
-#include "game/ui_theme.h"
 #include "game/menu_look.h"
+#include "game/ui_theme.h"
 #include "tool_start.h"
 
 #include <array>
@@ -124,7 +124,8 @@ class StoreShots : public Node
     {
         const std::string path = std::string(OUT_DIR) + std::string(shot.file) + ".png";
         const std::optional<std::filesystem::path> host = Files::resolve(path);
-        const ImageStatus status = host ? tool_start::save_view(_view, host->string()) : ImageStatus::UNWRITABLE;
+        const ImageStatus status =
+            host ? tool_start::save_view(_view, host->string()) : ImageStatus::UNWRITABLE;
         if (status != ImageStatus::OK)
         {
             std::fprintf(stderr, "store_shots: could not write %s (error %d)\n", path.c_str(),

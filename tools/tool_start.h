@@ -17,11 +17,11 @@
 #include "game/menu_look.h"
 #include "game/run_modes.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -190,7 +190,8 @@ inline std::vector<std::string> comma_list(std::string_view text)
 
 // A comma list of frame numbers: each a whole number of at least 1 (the first frame after start-up is 1);
 // any other entry is skipped with a line on standard error.
-inline std::vector<std::int64_t> frame_list(std::string_view tool, std::string_view key, std::string_view text)
+inline std::vector<std::int64_t> frame_list(std::string_view tool, std::string_view key,
+                                            std::string_view text)
 {
     std::vector<std::int64_t> out;
     for (const std::string& entry : comma_list(text))
@@ -199,8 +200,8 @@ inline std::vector<std::int64_t> frame_list(std::string_view tool, std::string_v
         if (!n || *n < 1)
         {
             std::fprintf(stderr, "%.*s: skipped '%s' in %.*s=, not a frame number from 1 on\n",
-                         static_cast<int>(tool.size()), tool.data(), entry.c_str(), static_cast<int>(key.size()),
-                         key.data());
+                         static_cast<int>(tool.size()), tool.data(), entry.c_str(),
+                         static_cast<int>(key.size()), key.data());
             continue;
         }
         out.push_back(*n);
@@ -298,7 +299,8 @@ struct CaptureStarted
 
 // Freezes the root, gives the view the tier, hides the chrome when asked and seeks the state. A refused tier
 // leaves the game's own in force and is said on standard error; a refused state is the tool's to say.
-inline CaptureStarted start_capture(std::string_view tool, Main& root, Viewport& view, const CaptureStart& start)
+inline CaptureStarted start_capture(std::string_view tool, Main& root, Viewport& view,
+                                    const CaptureStart& start)
 {
     CaptureStarted started;
     root.freeze();

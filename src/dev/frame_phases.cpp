@@ -62,7 +62,8 @@ void FramePhases::measure(const FrameRecord& record)
             ++s.over;
             if (s.slow.size() < SLOW_NOTES)
             {
-                s.slow.push_back(time_note("%.0fms at frame %d (%d down%s)", record.frame_ms, s.frames, record));
+                s.slow.push_back(
+                    time_note("%.0fms at frame %d (%d down%s)", record.frame_ms, s.frames, record));
             }
         }
     }
@@ -153,11 +154,12 @@ std::vector<std::string> FramePhases::report() const
     {
         const PhaseStats& s = _stats[p];
         const std::string name(PHASES[p]);
-        std::snprintf(text, sizeof text,
-                      "frame_probe: %-6s frames=%d max_frame_ms=%.1f seen_frames_over_20ms=%d gpu_max_ms=%.2f "
-                      "compiles=%s %s",
-                      name.c_str(), s.frames, s.max_ms, s.over, s.gpu_max, compiles_json(s.compiles).c_str(),
-                      joined(s.first).c_str());
+        std::snprintf(
+            text, sizeof text,
+            "frame_probe: %-6s frames=%d max_frame_ms=%.1f seen_frames_over_20ms=%d gpu_max_ms=%.2f "
+            "compiles=%s %s",
+            name.c_str(), s.frames, s.max_ms, s.over, s.gpu_max, compiles_json(s.compiles).c_str(),
+            joined(s.first).c_str());
         lines.emplace_back(text);
     }
     for (std::size_t p = 0; p < PHASES.size(); ++p)
@@ -171,8 +173,9 @@ std::vector<std::string> FramePhases::report() const
         }
         if (s.gpu_fall)
         {
-            std::snprintf(text, sizeof text, "frame_probe: %-6s GPU max with the building falling or down %.2f ms",
-                          name.c_str(), *s.gpu_fall);
+            std::snprintf(text, sizeof text,
+                          "frame_probe: %-6s GPU max with the building falling or down %.2f ms", name.c_str(),
+                          *s.gpu_fall);
             lines.emplace_back(text);
         }
         if (s.gpu_over > 0)

@@ -119,10 +119,12 @@ TEST(FramePhases, APhaseWithNoCompilationsReportsAnEmptyMapAndNoNotes)
     p.frame(ms(16.0), {});
     const std::vector<std::string> lines = p.report();
     ASSERT_EQ(lines.size(), 5U); // nothing slow, nothing over: no note lines
-    EXPECT_EQ(lines[0], "frame_probe: title  frames=1 max_frame_ms=0.0 seen_frames_over_20ms=0 gpu_max_ms=1.00 "
-                        "compiles={} ");
-    EXPECT_EQ(lines[4], "frame_probe: next   frames=0 max_frame_ms=0.0 seen_frames_over_20ms=0 gpu_max_ms=0.00 "
-                        "compiles={} ");
+    EXPECT_EQ(lines[0],
+              "frame_probe: title  frames=1 max_frame_ms=0.0 seen_frames_over_20ms=0 gpu_max_ms=1.00 "
+              "compiles={} ");
+    EXPECT_EQ(lines[4],
+              "frame_probe: next   frames=0 max_frame_ms=0.0 seen_frames_over_20ms=0 gpu_max_ms=0.00 "
+              "compiles={} ");
 }
 
 TEST(FramePhases, TheReportNotesSlowFramesTheFallAndTheGpuOverPerPhase)
