@@ -28,9 +28,9 @@ namespace
 {
 constexpr double UP = std::numeric_limits<double>::infinity();
 constexpr double HAUL_PX = SwingYard::HAUL_FULL_PX;
-constexpr int RAMP_STEPS = 30;       // steps a recipe's thumb takes to reach its offset
-constexpr int TRIM_RAMP_STEPS = 40;  // and the trimming thumb to slide across
-constexpr double AIM_PX = -150.0;    // "aim" slews onto the left column
+constexpr int RAMP_STEPS = 30;      // steps a recipe's thumb takes to reach its offset
+constexpr int TRIM_RAMP_STEPS = 40; // and the trimming thumb to slide across
+constexpr double AIM_PX = -150.0;   // "aim" slews onto the left column
 constexpr double TRIM_ACROSS_PX = 400.0;
 // A hauled ball settles forward of the locked rest, so a haul from the lock never counts as hauled back and
 // the trim window cannot open: a light haul frees the ball first, and the thumb takes it again once it has
@@ -39,7 +39,7 @@ constexpr double TRIM_FREE_PX = 60.0;
 constexpr double TRIM_CATCH_RAD = 0.3;
 constexpr double HELD_ACROSS_PX = 200.0;
 constexpr double HAUL_HOLD_S = 3.0;
-constexpr double SETTLED_S = 1.0;    // the ball locked back before a tap
+constexpr double SETTLED_S = 1.0; // the ball locked back before a tap
 constexpr double SWING_HOLD_S = 4.0;
 constexpr double SWING_OUT_S = 0.7;
 constexpr double IMPACT_AFTER_S = 0.15;
@@ -110,7 +110,8 @@ std::string capitalised(std::string_view text)
 // [SECTION] The table of states
 
 const std::array<MainDev::Row, 49> MainDev::ROWS = {{
-    {"start", "the crane in front of job 1, the ball pulled back and locked, nothing touched", &MainDev::_start},
+    {"start", "the crane in front of job 1, the ball pulled back and locked, nothing touched",
+     &MainDev::_start},
     {"flight", "the flight in from the start screen", &MainDev::_flight},
     {"haul", "a full haul held straight down", &MainDev::_haul},
     {"aim", "a full haul held, the jib slewed onto the left column", &MainDev::_haul},
@@ -202,10 +203,7 @@ void MainDev::_steps(int n)
     }
 }
 
-void MainDev::_advance(double seconds)
-{
-    m.advance(seconds, STEP_S);
-}
+void MainDev::_advance(double seconds) { m.advance(seconds, STEP_S); }
 
 template <typename Done> bool MainDev::_wait(int most, Done done)
 {
@@ -357,8 +355,8 @@ bool MainDev::_impact(std::string_view /*name*/)
     _throw_a_swing();
     if (!_wait(DEV_GUARD_STEPS, [this] { return m._down() > 0; }))
     {
-        Log::error(format_text("dev_seek('impact'): the ball never broke anything in %d frames",
-                               DEV_GUARD_STEPS));
+        Log::error(
+            format_text("dev_seek('impact'): the ball never broke anything in %d frames", DEV_GUARD_STEPS));
         return false;
     }
     _advance(IMPACT_AFTER_S);
@@ -498,18 +496,19 @@ bool MainDev::_standing(std::string_view /*name*/)
     return true;
 }
 
-bool MainDev::_rival(std::string_view name)
+template <typename Wanted>
+bool MainDev::_first_job_from(std::int64_t from, std::string_view name, Wanted wanted)
 {
     m.freeze();
-    std::int64_t job = RIVAL_FROM_JOB;
-    while (job < RIVAL_FROM_JOB + LOOK_SEARCH_MOST && !TuningJobs::rival_for(job))
+    std::int64_t job = from;
+    while (job < from + LOOK_SEARCH_MOST && !wanted(job))
     {
         ++job;
     }
-    if (!TuningJobs::rival_for(job))
+    if (!wanted(job))
     {
-        Log::error(format_text("dev_seek('%s'): no job from %lld on has a rival", std::string(name).c_str(),
-                               static_cast<long long>(RIVAL_FROM_JOB)));
+        Log::error(format_text("dev_seek('%s'): no job from %lld on has what the shot shows",
+                               std::string(name).c_str(), static_cast<long long>(from)));
         return false;
     }
     _at_job(job);
@@ -517,24 +516,16 @@ bool MainDev::_rival(std::string_view name)
     return true;
 }
 
+bool MainDev::_rival(std::string_view name)
+{
+    return _first_job_from(RIVAL_FROM_JOB, name, [](std::int64_t job) { return TuningJobs::rival_for(job); });
+}
+
 bool MainDev::_look(std::string_view name)
 {
-    m.freeze();
     const std::int64_t look = name == "office" ? Tuning::LOOK_OFFICE : Tuning::LOOK_HOUSE;
-    std::int64_t job = SHOWCASE_JOB;
-    while (job < SHOWCASE_JOB + LOOK_SEARCH_MOST && Tuning::look_for(job) != look)
-    {
-        ++job;
-    }
-    if (Tuning::look_for(job) != look)
-    {
-        Log::error(format_text("dev_seek('%s'): no job from %lld on has that look", std::string(name).c_str(),
-                               static_cast<long long>(SHOWCASE_JOB)));
-        return false;
-    }
-    _at_job(job);
-    _advance(SHOT_S);
-    return true;
+    return _first_job_from(SHOWCASE_JOB, name,
+                           [look](std::int64_t job) { return Tuning::look_for(job) == look; });
 }
 
 bool MainDev::_facade(std::string_view /*name*/)
@@ -564,7 +555,8 @@ bool MainDev::_lean(std::string_view /*name*/)
     _advance(LEAN_AFTER_S);
     if (m.yard->building->fallen)
     {
-        Log::error(format_text("dev_seek('lean'): job %lld went on one column", static_cast<long long>(m._job)));
+        Log::error(
+            format_text("dev_seek('lean'): job %lld went on one column", static_cast<long long>(m._job)));
         return false;
     }
     return true;

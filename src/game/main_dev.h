@@ -89,6 +89,9 @@ class MainDev
     template <typename Done> bool _wait(int most, Done done);
     // Ticks of the policy's bot step until `done` holds, at most `most`; false when it never did.
     template <typename Done> bool _bot_wait(std::string_view policy, int most, Done done);
+    // Freezes, then sets the yard up at the first job from `from` that is `wanted` and runs a still shot's
+    // settle; false when none is within reach of the search.
+    template <typename Wanted> bool _first_job_from(std::int64_t from, std::string_view name, Wanted wanted);
     // The yard set up again at `job`.
     void _at_job(std::int64_t job);
 

@@ -7,6 +7,7 @@
 #include "game/career_file.h"
 #include "game/crash_report.h"
 #include "game/main.h"
+#include "game/menu_look.h"
 #include "save_slots/save_slots.h"
 #include "save_slots/slot_picker.h"
 
@@ -58,8 +59,8 @@ void MainSave::open_slots()
         return;
     }
     (void)save();
-    // The game's own menu look comes with the menu look's maker; until then the kit's default.
     auto picker = std::make_unique<SlotPicker>();
+    picker->look = MenuLook::make();
     picker->keep(picker->chosen.connect([this](int slot, bool is_new) { on_slot_chosen(slot, is_new); }));
     picker->keep(picker->dismissed.connect([this](bool changed) { on_slots_closed(changed); }));
     m._picker = NodeHandle<SlotPicker>(static_cast<SlotPicker*>(Sheet::open(std::move(picker), *m._ui)));

@@ -156,10 +156,11 @@ class Shell : public Control
     // Whether `screen` is one the root keeps the scene alive behind.
     [[nodiscard]] static bool is_live(std::string_view screen);
 
-    // The More page's erase question and the privacy page's address.
+    // The More page's erase question and the privacy page's address. The studio has published no privacy page
+    // yet, so the address stays empty and the row opens nothing rather than a guessed site.
     static constexpr std::string_view ERASE_QUESTION =
         "Start a new career from job 1? Your salvage and parts go.";
-    static constexpr std::string_view PRIVACY_URL = "https://tovrin.games/razebrook/privacy";
+    static constexpr std::string_view PRIVACY_URL = "";
     // A developer shot of the More page waits at most this many frames for the ads node.
     static constexpr int SHOT_WAIT_FRAMES = 5;
 

@@ -6,10 +6,9 @@
 #include "sim/job.h"
 #include "sim/tuning.h"
 
-#include <functional>
-
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -123,9 +122,11 @@ TEST_F(DevStates, TheRecipesWaitsOpenWhatTheyWaitFor)
         {"pump", [](const Main& m) { return m.yard->swing->lifted; }},
         {"fall", [](const Main& m) { return m.yard->building->fallen; }},
         {"result", [](const Main& m) { return m.screens.top() == Main::RESULT && m.result_held(); }},
-        {"result0", [](const Main& m) { return m.result_info().news.empty() && m.state.progress->found_count() == 0; }},
+        {"result0",
+         [](const Main& m) { return m.result_info().news.empty() && m.state.progress->found_count() == 0; }},
         // Job 3 is the buried shot's job, though the front-first policy buries the crane only from job 4 on.
-        {"buried", [](const Main& m) { return m.screens.top() == Main::RESULT && m.yard->job == 3 && m.result_held(); }},
+        {"buried", [](const Main& m)
+         { return m.screens.top() == Main::RESULT && m.yard->job == 3 && m.result_held(); }},
     };
     for (const Case& c : cases)
     {

@@ -15,6 +15,7 @@
 #include "game/career_file.h"
 #include "game/crash_report.h"
 #include "game/main.h"
+#include "game/menu_look.h"
 #include "game/operator_camera.h"
 #include "game/settings.h"
 #include "game/shell.h"
@@ -537,6 +538,10 @@ TEST_F(MainRoot, OpeningTheSlotsSavesAndOpensOnePickerUnderTheUiHoweverOftenItIs
     EXPECT_EQ(picker->parent(), root->ui());
     EXPECT_EQ(root->ui()->child_count(), 7U);
     EXPECT_EQ(Sheet::top(), picker);
+    // It wears the game's menu look, not the kit's default.
+    ASSERT_NE(picker->look, nullptr);
+    EXPECT_EQ(picker->look->display_font, UiTheme::display());
+    EXPECT_EQ(picker->look->accent, MenuLook::make()->accent);
     root->open_slots();
     root->open_slots();
     EXPECT_EQ(root->saves_written, 1); // nothing saves while the picker is open

@@ -13,7 +13,7 @@
 #include "menu_kit/kit_fixture.h"
 #include "menu_kit/pause_sheet.h"
 #include "menu_kit/result_card.h"
-#include "recording_root.h"
+#include "shell_fixture.h"
 #include "sim/job.h"
 
 #include <algorithm>
@@ -35,30 +35,9 @@ std::string upper(std::string text)
     return text;
 }
 
-class ShellScreens : public test::KitFixture
+class ShellScreens : public test::ShellFixture
 {
   protected:
-    ShellScreens()
-    {
-        Log::set_sink([this](Log::Stream, std::string_view line) { lines.emplace_back(line); });
-        ui = add_root(std::make_unique<Control>("Ui"));
-        ui->set_anchors_preset(Control::Preset::FULL_RECT);
-        ui->set_mouse_filter(Control::MouseFilter::IGNORE);
-    }
-    ~ShellScreens() override { Log::set_sink({}); }
-
-    // The shell under the HUD's root control, as the game places it, over `screens`.
-    Shell* start(std::vector<std::string> screens = {})
-    {
-        for (const std::string& s : screens)
-        {
-            root.screens.push(s);
-        }
-        shell = ui->add_child(std::make_unique<Shell>(root));
-        root.shell = shell;
-        frames(2);
-        return shell;
-    }
     // A result card made from `record` and slid up, the shell started first when it is not yet.
     ResultCard* open_card(const ResultWords& record)
     {
@@ -78,17 +57,6 @@ class ShellScreens : public test::KitFixture
         layout();
         return c.global_rect();
     }
-    [[nodiscard]] int logged(std::string_view part) const
-    {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l)
-                                              { return l.find(part) != std::string::npos; }));
-    }
-
-    test::RecordingRoot root;
-    Control* ui = nullptr;
-    Shell* shell = nullptr;
-    std::vector<std::string> lines;
 };
 
 // [SECTION] The stack

@@ -16,7 +16,7 @@
 #include "menu_kit/kit_fixture.h"
 #include "menu_kit/more_page.h"
 #include "menu_kit/settings_sheet.h"
-#include "recording_root.h"
+#include "shell_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -28,28 +28,12 @@ namespace razebrook
 namespace
 {
 
-class ShellWiring : public test::KitFixture
+class ShellWiring : public test::ShellFixture
 {
   protected:
-    ShellWiring()
-    {
-        Log::set_sink([this](Log::Stream, std::string_view line) { lines.emplace_back(line); });
-        ui = add_root(std::make_unique<Control>("Ui"));
-        ui->set_anchors_preset(Control::Preset::FULL_RECT);
-        ui->set_mouse_filter(Control::MouseFilter::IGNORE);
-    }
-    ~ShellWiring() override { Log::set_sink({}); }
-
     Shell* start(std::vector<std::string> screens = {"title"})
     {
-        for (const std::string& s : screens)
-        {
-            root.screens.push(s);
-        }
-        shell = ui->add_child(std::make_unique<Shell>(root));
-        root.shell = shell;
-        frames(2);
-        return shell;
+        return ShellFixture::start(std::move(screens));
     }
     template <typename T> T* opened(const std::string& name)
     {
@@ -77,18 +61,7 @@ class ShellWiring : public test::KitFixture
         recorded_ads = tree.root()->add_child(std::move(ads));
         frames(1);
     }
-    [[nodiscard]] int logged(std::string_view part) const
-    {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l)
-                                              { return l.find(part) != std::string::npos; }));
-    }
-
-    test::RecordingRoot root;
-    Control* ui = nullptr;
-    Shell* shell = nullptr;
     RecordingAds* recorded_ads = nullptr;
-    std::vector<std::string> lines;
 };
 
 // [SECTION] Settings
@@ -232,7 +205,7 @@ TEST_F(ShellWiring, TheMorePageListsItsRowsInOrderWithPrivacyOnlyWhileTheAdsNode
         EXPECT_EQ(more->look, shell->look);
         EXPECT_EQ(more->whats_new_text, Shell::notes_text());
         EXPECT_EQ(more->credits_text, Shell::credits_text());
-        EXPECT_FALSE(more->privacy_url.empty());
+        EXPECT_EQ(more->privacy_url, Shell::PRIVACY_URL);
         if (c.privacy_row)
         {
             tap_on(*find<Button>(*more, "PrivacyOptions"));

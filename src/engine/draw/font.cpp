@@ -216,13 +216,18 @@ Font::Metrics Font::metrics(int size_px) const
 
 float Font::advance(char32_t c, int size_px) const
 {
+    const auto key = std::make_pair(size_px, c);
+    if (const auto it = _advances.find(key); it != _advances.end())
+    {
+        return it->second;
+    }
     set_size(size_px);
     FT_Face face = face_of(_face);
-    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0)
-    {
-        return 0.0F;
-    }
-    return static_cast<float>(face->glyph->advance.x) / 64.0F;
+    const float width = FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0
+                            ? 0.0F
+                            : static_cast<float>(face->glyph->advance.x) / 64.0F;
+    _advances.emplace(key, width);
+    return width;
 }
 
 float Font::string_width(std::string_view utf8, int size_px) const

@@ -96,6 +96,9 @@ class Font
     std::string _path;
     mutable int _current_size = 0;
     mutable std::map<std::pair<int, int>, Page> _pages;
+    // Advances already read, by (size, code point): laying out a long list of wrapped labels asks for the
+    // same few letters thousands of times, and FreeType loads the glyph on every ask.
+    mutable std::map<std::pair<int, char32_t>, float> _advances;
 };
 
 struct GlyphPlacement

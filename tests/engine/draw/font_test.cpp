@@ -95,6 +95,20 @@ TEST(Font, MetricsAndWidthsScaleWithTheSize)
     EXPECT_LT(display->string_width("Settings", 45), w45);
 }
 
+TEST(Font, AnAdvanceIsTheSameOnEveryAskWhateverWasDrawnAtOtherSizesBetween)
+{
+    const auto font = load(FACES[2]);
+    ASSERT_TRUE(font);
+    const float w45 = font->advance(U'W', 45);
+    EXPECT_GT(w45, 0.0F);
+    (void)font->glyph(U'W', 90, 4); // the face is set to another size meanwhile
+    const float w90 = font->advance(U'W', 90);
+    EXPECT_EQ(font->advance(U'W', 45), w45);
+    EXPECT_NEAR(w90, 2.0F * w45, 2.0F);
+    EXPECT_EQ(font->advance(U'W', 90), w90);
+    EXPECT_LT(font->advance(U'i', 45), w45);
+}
+
 TEST(Font, GlyphsGoIntoACpuAtlasThatIsUploadedWhenItChanges)
 {
     const auto font = load(FACES[2]);

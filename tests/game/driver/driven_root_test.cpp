@@ -51,13 +51,15 @@ struct DrivenRun
     {
         tree = std::make_unique<SceneTree>();
         tree->set_fixed_step(true);
-        tree->root()->set_size({static_cast<int>(Viewport::BASE_WIDTH_PX), static_cast<int>(Viewport::BASE_HEIGHT_PX)});
+        tree->root()->set_size(
+            {static_cast<int>(Viewport::BASE_WIDTH_PX), static_cast<int>(Viewport::BASE_HEIGHT_PX)});
         tree->root()->set_content_scale({Viewport::BASE_WIDTH_PX, Viewport::BASE_HEIGHT_PX});
         root = tree->root()->add_child(std::make_unique<Main>(args));
         driver = tree->root()->add_child(std::make_unique<ReplayPlayer>(args));
         links.push_back(root->yard->struck.connect(
-            [this](int kind, int index, double speed, bool broke)
-            { blows.push_back({kind, index, std::bit_cast<std::uint64_t>(speed), broke}); }));
+            [this](int kind, int index, double speed, bool broke) {
+                blows.push_back({kind, index, std::bit_cast<std::uint64_t>(speed), broke});
+            }));
         links.push_back(root->yard->cleared.connect([this] { swings.push_back(root->yard->swing->swings); }));
     }
     DrivenRun(const DrivenRun&) = delete;
@@ -205,8 +207,8 @@ TEST_F(DrivenRoot, ARecordedOperatorRunReplaysBitForBitThroughTheFirstThreeJobs)
 // [SECTION] The seam plays like the planner
 
 // Jobs on which the operator's catch of the returning ball decides the count: the catch hauls the line, and
-// the thumb control hands the yard only the thumb's sideways offset, so through the thumb the catch is a touch
-// and nothing more. Each plays on with other blows than the planner's.
+// the thumb control hands the yard only the thumb's sideways offset, so through the thumb the catch is a
+// touch and nothing more. Each plays on with other blows than the planner's.
 constexpr std::array<std::int64_t, 13> CATCH_DECIDES = {5, 6, 7, 12, 22, 23, 24, 25, 28, 30, 33, 34, 35};
 
 class SeamPlaysLikeThePlanner : public DrivenRoot, public ::testing::WithParamInterface<std::int64_t>
@@ -227,14 +229,15 @@ TEST_P(SeamPlaysLikeThePlanner, TheOperatorThroughTheThumbClearsTheJobInThePlann
     root.choose_job(job);
     ASSERT_DOUBLE_EQ(root.yard->swing->length, TuningJobs::cable_for(job));
     ASSERT_TRUE(run.frames_until([&run] { return !run.swings.empty(); }, MOST_FRAMES_A_JOB))
-        << "the operator broke " << root.yard->columns_broken() << " of " << root.yard->count(SwingYard::COLUMN)
-        << " columns";
+        << "the operator broke " << root.yard->columns_broken() << " of "
+        << root.yard->count(SwingYard::COLUMN) << " columns";
     const std::int64_t planner = TuningJobs::SWING_PLANNER[static_cast<std::size_t>(job - 1)];
-    const bool catch_decides = std::find(CATCH_DECIDES.begin(), CATCH_DECIDES.end(), job) != CATCH_DECIDES.end();
+    const bool catch_decides =
+        std::find(CATCH_DECIDES.begin(), CATCH_DECIDES.end(), job) != CATCH_DECIDES.end();
     if (catch_decides && run.swings.front() != planner)
     {
-        GTEST_SKIP() << "job " << job << ": " << run.swings.front() << " swings against the planner's " << planner
-                     << " - the operator's catch hauls, and the thumb control never passes a haul";
+        GTEST_SKIP() << "job " << job << ": " << run.swings.front() << " swings against the planner's "
+                     << planner << " - the operator's catch hauls, and the thumb control never passes a haul";
     }
     EXPECT_FALSE(catch_decides) << "job " << job << " now plays like the planner: take it off CATCH_DECIDES";
     EXPECT_EQ(run.swings.front(), planner);
