@@ -25,8 +25,8 @@
 namespace razebrook::tool_start
 {
 
-// The engine's pre-set-up hook of a tool: without --user-dir, a fresh temporary folder; false (said on
-// standard error) when none could be made.
+// The engine's pre-set-up hook of a tool: without --user-dir, a fresh temporary folder, named in a
+// "USER_DIR <path>" log line; false (said on standard error) when none could be made.
 inline bool fresh_user_dir(EngineOptions& options, std::string_view tool)
 {
     if (options.user_dir)
@@ -44,6 +44,7 @@ inline bool fresh_user_dir(EngineOptions& options, std::string_view tool)
         return false;
     }
     options.user_dir = *folder;
+    Log::info("USER_DIR " + folder->string()); // as the game's tool-driven runs say where they write
     return true;
 }
 
