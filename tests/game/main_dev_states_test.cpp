@@ -1,6 +1,7 @@
 // The developer states on a frozen root: the table's order, refused names, the part states, the lean, a
 // shot's screen kept through later freezes, the operator on the line, when a bot may drive, the collapse
 // loop, and the bot thumb waiting for the ghost in a filmed first minute.
+#include "engine/ui/label.h"
 #include "game/part_frames.h"
 #include "game_root.h"
 #include "sim/job.h"
@@ -161,6 +162,17 @@ TEST_F(DevStates, TheYardShotsShowTheFirstHiddenPartsRoute)
         EXPECT_EQ(root->state.salvage, 400);
     }
     EXPECT_EQ(root->state.progress->level_of("cable"), Tuning::CABLE_MAX_LEVEL);
+}
+
+TEST_F(DevStates, DeveloperChromeBootsALooseRootAndChangesNothingVisible)
+{
+    Main loose(std::vector<std::string>{});
+    loose.dev_chrome(false);
+    EXPECT_TRUE(loose.booted());
+    ASSERT_NE(loose.hud(), nullptr);
+    const std::string hud = loose.hud()->text();
+    loose.dev_chrome(true);
+    EXPECT_EQ(loose.hud()->text(), hud);
 }
 
 // [SECTION] The bot seam
