@@ -24,6 +24,7 @@
 #include "game/floor_probe.h"
 #include "game/hud_line.h"
 #include "game/operator_camera.h"
+#include "game/part_frames.h"
 #include "game/run_modes.h"
 #include "game/shell.h"
 #include "game/ui_theme.h"
@@ -140,6 +141,7 @@ void Main::on_ready()
     }
     (void)apply_visuals(tier);
     FloorProbe::apply(this, viewport(), _env, _sun, _cam);
+    PartFrames::boot(*this);
     if (Viewport* vp = viewport())
     {
         vp->render_settings().measure_render_time = true; // the tiers are judged by the GPU's time
@@ -647,6 +649,12 @@ Vec2 Main::bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size)
 }
 
 Heartbeat Main::dev_heartbeat() const { return _dev.dev_heartbeat(); }
+
+DevStates Main::dev_states() const { return _dev.dev_states(); }
+
+bool Main::dev_seek(std::string_view name) { return _dev.dev_seek(name); }
+
+void Main::_step_collapse_loop(double dt) { _dev.step_collapse_loop(dt); }
 
 // [SECTION] The world and the HUD
 

@@ -56,6 +56,8 @@ class Main : public Node,
              public BotDragPixelsSeam,
              public BotCanDriveSeam,
              public BotTouchPixelsSeam,
+             public DevSeekSeam,
+             public DevStatesSeam,
              public DevHeartbeatSeam
 {
   public:
@@ -245,6 +247,19 @@ class Main : public Node,
     void _bot_step(std::string_view policy, BotMemory& mem);
     [[nodiscard]] Vec2 bot_touch_pixels(std::string_view policy, BotMemory& mem, Vec2 size) override;
     [[nodiscard]] Heartbeat dev_heartbeat() const override;
+    [[nodiscard]] DevStates dev_states() const override;
+    // Boots when needed and builds the named developer state; false when it is unknown or its recipe failed.
+    bool dev_seek(std::string_view name) override;
+    void _step_collapse_loop(double dt);
+    // The screen a developer shot opened; every freeze opens it again.
+    [[nodiscard]] const std::string& dev_screen() const { return _dev_screen; }
+    [[nodiscard]] const std::optional<CameraShot>& dev_lens() const { return _dev_lens; }
+    // The developer lens the camera takes instead of its own pose; none gives the camera its own back.
+    void set_dev_lens(std::optional<CameraShot> lens) { _dev_lens = lens; }
+    [[nodiscard]] bool collapse_loop_on() const { return _collapse_loop; }
+    // The collapse loop's record; empty before its first building.
+    [[nodiscard]] const std::optional<CollapseLoop>& collapse_loop() const { return _loop; }
+    [[nodiscard]] std::optional<CollapseLoop>& collapse_loop() { return _loop; }
     // A policy name outside the bots' list was asked for.
     [[nodiscard]] bool bot_policy_refused() const { return _bot_policy_refused; }
 
@@ -322,6 +337,7 @@ class Main : public Node,
     void _step_report(double dt);
     void _redraw_thumb();
     friend class MainDev;
+    friend class PartFrames;
 
     void _build_world();
     void _build_hud();
@@ -365,6 +381,7 @@ class Main : public Node,
     bool _first_minute = false;
     bool _tour_wanted = false;
     bool _collapse_loop = false;
+    std::optional<CollapseLoop> _loop;
     bool _reading_uncapped = false;
     bool _report_visuals = false;
     bool _bot_policy_refused = false;

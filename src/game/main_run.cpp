@@ -53,6 +53,10 @@ void Main::_frame(double dt)
         const int standing = yard->standing(SwingYard::INFILL) + yard->standing(SwingYard::COLUMN);
         Log::info(format_text("PLAYING job %lld, %d standing", static_cast<long long>(yard->job), standing));
     }
+    if (_collapse_loop)
+    {
+        _step_collapse_loop(dt);
+    }
     _play_tick(dt);
     SaveSlots::add_play(std::min(dt, PLAY_FRAME_MOST_S));
 }

@@ -3,12 +3,14 @@
 #include "engine/app/engine_app.h"
 #include "engine/platform/crash_handler.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -27,12 +29,17 @@ struct GameRun
     std::vector<std::string> lines; // standard output
 };
 
-GameRun run_game(const std::string& env, const std::string& args)
+// The game started with its standard output (and, with `errors`, its error log) read through a pipe.
+FILE* start_game(const std::string& env, const std::string& args, bool errors = false)
 {
-    const std::string command =
-        env + " " + std::string(RAZEBROOK_BUILD_DIR) + "/razebrook " + args + " 2>/dev/null";
+    const std::string command = env + " " + std::string(RAZEBROOK_BUILD_DIR) + "/razebrook " + args +
+                                (errors ? " 2>&1" : " 2>/dev/null");
+    return ::popen(command.c_str(), "r");
+}
+
+GameRun finish_game(FILE* pipe)
+{
     GameRun r;
-    FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
     {
         return r;
@@ -51,6 +58,11 @@ GameRun run_game(const std::string& env, const std::string& args)
         r.lines.push_back(line);
     }
     return r;
+}
+
+GameRun run_game(const std::string& env, const std::string& args, bool errors = false)
+{
+    return finish_game(start_game(env, args, errors));
 }
 
 int index_of(const GameRun& r, const std::string& start)
@@ -154,12 +166,138 @@ TEST_F(RazebrookProgram, TheDriverBeatsHoldsTheBotThumbAndWritesItsRecordingInto
     fs::remove_all(chosen);
 }
 
-TEST_F(RazebrookProgram, AStateTheGameDoesNotBuildEndsTheRunWithOne)
+// The states a refused seek lists, in the game's order.
+std::vector<std::string> known_states(const GameRun& r)
 {
-    const GameRun r =
-        run_game(env(), "--headless --fixed-step --quit-after=60 --user-dir=" + (base / "user").string() +
-                            " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR) + " -- state=nope");
-    EXPECT_EQ(r.code, 1);
+    const std::string mark = "Known states: ";
+    std::vector<std::string> names;
+    for (const std::string& line : r.lines)
+    {
+        const std::size_t at = line.find(mark);
+        if (line.starts_with("ReplayPlayer: the game refused state=nope.") && at != std::string::npos &&
+            line.ends_with("."))
+        {
+            std::string rest = line.substr(at + mark.size());
+            rest.pop_back();
+            std::istringstream in(rest);
+            for (std::string name; std::getline(in, name, ',');)
+            {
+                names.push_back(name.starts_with(' ') ? name.substr(1) : name);
+            }
+        }
+    }
+    return names;
+}
+
+TEST_F(RazebrookProgram, EveryStateARefusedNameListsIsSoughtInAFreshFolderAndExitsZero)
+{
+    const std::string project = " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR);
+    const GameRun refused =
+        run_game(env(),
+                 "--headless --fixed-step --quit-after=60 --user-dir=" + (base / "user").string() + project +
+                     " -- state=nope",
+                 true);
+    EXPECT_EQ(refused.code, 1);
+    const std::vector<std::string> states = known_states(refused);
+    ASSERT_EQ(states.size(), 54U);
+    EXPECT_EQ(states.front(), "start");
+    EXPECT_EQ(states.back(), "part_brace");
+
+    // A few runs at a time, each in a folder of its own.
+    constexpr std::size_t AT_ONCE = 6;
+    for (std::size_t from = 0; from < states.size(); from += AT_ONCE)
+    {
+        std::vector<std::pair<std::string, FILE*>> running;
+        for (std::size_t i = from; i < std::min(states.size(), from + AT_ONCE); ++i)
+        {
+            const fs::path folder = base / ("state_" + states[i]);
+            fs::create_directories(folder);
+            running.emplace_back(states[i],
+                                 start_game(env(), "--headless --fixed-step --quit-after=60 --user-dir=" +
+                                                       folder.string() + project + " -- state=" + states[i]));
+        }
+        for (auto& [name, pipe] : running)
+        {
+            const GameRun r = finish_game(pipe);
+            EXPECT_EQ(r.code, 0) << name;
+            EXPECT_GE(index_of(r, "ReplayPlayer: sought state '" + name + "' on physics frame "), 0) << name;
+        }
+    }
+}
+
+// The heartbeat lines of a run: each line's values by key.
+std::vector<std::map<std::string, std::string>> beats(const GameRun& r)
+{
+    std::vector<std::map<std::string, std::string>> out;
+    for (const std::string& line : r.lines)
+    {
+        if (!line.starts_with("DEVBEAT f="))
+        {
+            continue;
+        }
+        std::map<std::string, std::string> values;
+        std::istringstream in(line.substr(std::string("DEVBEAT ").size()));
+        for (std::string pair; in >> pair;)
+        {
+            const std::size_t eq = pair.find('=');
+            values[pair.substr(0, eq)] = eq == std::string::npos ? "" : pair.substr(eq + 1);
+        }
+        out.push_back(values);
+    }
+    return out;
+}
+
+TEST_F(RazebrookProgram, TwoMinutesOfTheOperatorBeatTheBuildingDownJobAfterJob)
+{
+    const GameRun r = run_game(
+        env(), "--headless --fixed-step --quit-after=7200 --user-dir=" + (base / "user").string() +
+                   " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR) + " -- policy=operator beat=60");
+    EXPECT_EQ(r.code, 0);
+    const auto lines = beats(r);
+    ASSERT_EQ(lines.size(), 120U);
+    int next_jobs = 0;
+    double last_t = -1.0;
+    long last_down = 0;
+    long most_down = 0;
+    for (const auto& b : lines)
+    {
+        const double t = std::stod(b.at("t"));
+        const long down = std::stol(b.at("down"));
+        if (t < last_t)
+        {
+            ++next_jobs; // a new job's yard starts its clock again and stands whole
+            EXPECT_EQ(down, 0) << "t=" << t;
+        }
+        else
+        {
+            EXPECT_GE(down, last_down) << "t=" << t;
+        }
+        most_down = std::max(most_down, down);
+        last_t = t;
+        last_down = down;
+    }
+    EXPECT_GE(next_jobs, 2);
+    EXPECT_GT(most_down, 0);
+}
+
+TEST_F(RazebrookProgram, ARecordedRunAndItsReplayPrintTheSameHeartbeat)
+{
+    const std::string project = " --project-dir=" + std::string(RAZEBROOK_SOURCE_DIR);
+    const std::string frames = " --headless --fixed-step --quit-after=4800";
+    fs::create_directories(base / "replayed");
+    const GameRun recorded = run_game(env(), frames + " --user-dir=" + (base / "user").string() + project +
+                                                 " -- policy=operator beat=30 record=user://r.json");
+    EXPECT_EQ(recorded.code, 0);
+    ASSERT_TRUE(fs::exists(base / "user" / "r.json"));
+    fs::copy_file(base / "user" / "r.json", base / "replayed" / "r.json");
+    const GameRun replayed = run_game(env(), frames + " --user-dir=" + (base / "replayed").string() +
+                                                 project + " -- replay=user://r.json beat=30");
+    EXPECT_EQ(replayed.code, 0);
+    const auto a = beats(recorded);
+    const auto b = beats(replayed);
+    ASSERT_EQ(a.size(), 160U);
+    EXPECT_TRUE(a == b);
+    EXPECT_GT(std::stol(a.back().at("swings")) + std::stol(a.back().at("down")), 0);
 }
 
 TEST_F(RazebrookProgram, TheNextRunReportsACrashAsTheRunThatCrashedSawIt)
