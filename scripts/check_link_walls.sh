@@ -50,7 +50,6 @@ def is_platform(token):
 SIMULATION_PROBES = {
     "tools_probe_building",
     "tools_probe_cascade",
-    "tools_probe_falls",
     "tools_probe_hand",
     "tools_probe_jobs",
     "tools_probe_oneside",

@@ -1,15 +1,22 @@
 // How the buildings fall: breaks every campaign job's columns in four orders with the simulation alone and
-// writes build/m93/falls.md. The clip report needs the whole game and is skipped until the game exists.
-// Argument: the clip report's path (default build/m93/falls_clip.md).
+// writes build/m93/falls.md; then plays jobs 3 to 10 in the whole game (headless, one main scene) under two
+// aims and writes how straight the drawn roof comes down and how much its pieces turn.
+// Argument: the clip report's path (default build/m93/falls_clip.md). Paths are inside the project folder.
 #include "dev/probe_text.h"
 #include "dev/yard_bot.h"
+#include "engine/platform/files.h"
+#include "engine/platform/os.h"
+#include "game/fall_clip.h"
+#include "game/yard_view.h"
 #include "sim/building.h"
 #include "sim/tuning_jobs.h"
+#include "tool_start.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -226,17 +233,171 @@ Report falls_report()
     return r;
 }
 
-} // namespace
+// [SECTION] The clip runs in the whole game
 
-int main(int argc, char** argv)
+constexpr std::array<std::int64_t, 8> CLIP_JOBS = {3, 4, 5, 6, 7, 8, 9, 10};
+constexpr std::array<std::string_view, 2> AIMS = {"ordinary", "pancake pick"};
+constexpr int MOST_TICKS = 12000;
+constexpr double TICK_S = 1.0 / 60.0;
+constexpr double TIP_DEG = 20.0;
+
+struct ClipRun
 {
-    const ProbeArgsRead read =
-        ProbeText::read_args("probe_falls", ProbeText::PATH_ARG, ProbeText::args_of(argc, argv));
-    if (!read.ok)
+    std::string kind = "never fell"; // "pancake", "topple" or "never fell"
+    double path = 0.0;               // deg
+    double turn = 0.0;               // deg
+    double lean = 0.0;               // deg
+};
+
+// The pancake pick's thumb: the operator's phase machine aimed at the head of the pancake order, kept per
+// set of broken columns.
+class PancakePick
+{
+  public:
+    SwingYard::TargetPtr operator()(const SwingYard& yard)
     {
-        return ProbeText::refuse(read);
+        const Building& b = *yard.building;
+        if (b.fallen)
+        {
+            return nullptr;
+        }
+        std::string key;
+        for (const ColumnRecord& c : b.columns)
+        {
+            key += c.broken ? '1' : '0';
+        }
+        auto found = _orders.find(key);
+        if (found == _orders.end())
+        {
+            found = _orders.emplace(key, YardBot::order_to(b, Building::PANCAKE)).first;
+        }
+        if (found->second.empty())
+        {
+            return YardBot::next_target(yard);
+        }
+        for (const SwingYard::TargetPtr& t : yard.targets)
+        {
+            if (t->kind == SwingYard::COLUMN && t->index == found->second.front())
+            {
+                return t;
+            }
+        }
+        return nullptr;
     }
-    const std::string clip_out = read.args.path.empty() ? std::string(CLIP_OUT) : read.args.path;
+
+  private:
+    std::map<std::string, std::vector<int>> _orders;
+};
+
+void pancake_step(Main& root, BotMemory& mem, PancakePick& pick)
+{
+    SwingYard& yard = *root.yard;
+    if (root.in_orbit() && !yard.thumb_down)
+    {
+        return;
+    }
+    YardBot::apply(yard, YardBot::_operator(yard, mem, [&pick](const SwingYard& y) { return pick(y); }));
+}
+
+ClipRun clip_run(Main& root, std::int64_t job, std::string_view aim)
+{
+    root.freeze();
+    root.state.job = job;
+    root.choose_job(job);
+    BotMemory mem;
+    PancakePick pick;
+    for (int tick = 0; tick < MOST_TICKS && !root.yard->building->fallen; ++tick)
+    {
+        if (aim == "ordinary")
+        {
+            root._bot_step(YardBot::OPERATOR, mem);
+        }
+        else
+        {
+            pancake_step(root, mem, pick);
+        }
+        root.advance(TICK_S);
+    }
+    ClipRun out;
+    const Building& b = *root.yard->building;
+    if (!b.fallen)
+    {
+        return out;
+    }
+    out.kind = b.fall.kind == Building::PANCAKE ? "pancake" : "topple";
+    const RoofMeasure m =
+        FallClip::measure(FallClip::roof(root.view()->building(), b.spec.height, b.fall.seconds));
+    out.path = m.path_deg;
+    out.turn = m.turn_deg;
+    const Vec2 tilt = b.tilt();
+    out.lean = std::hypot(tilt.x, tilt.y);
+    return out;
+}
+
+// "head <short commit>, YYYY-MM-DD" with the local date; the commit reads "unknown" when the command did not
+// start, failed or said nothing.
+std::string stamp()
+{
+    const CommandResult git =
+        Os::run({"git", "-C", Files::project_root().string(), "rev-parse", "--short", "HEAD"});
+    std::string head = git.ok() ? git.output : std::string();
+    const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    while (!head.empty() && blank(head.back()))
+    {
+        head.pop_back();
+    }
+    std::size_t lead = 0;
+    while (lead < head.size() && blank(head[lead]))
+    {
+        ++lead;
+    }
+    head = head.substr(lead);
+    if (head.empty())
+    {
+        head = "unknown";
+    }
+    const auto local = static_cast<std::int64_t>(std::floor(Os::unix_time())) +
+                       static_cast<std::int64_t>(Os::timezone_offset_minutes()) * 60;
+    return "head " + head + ", " + Os::utc_datetime_text(local).substr(0, 10);
+}
+
+std::vector<std::string> clip_report(Main& root)
+{
+    std::vector<std::string> lines;
+    lines.push_back("# M93a: straight down, the clip bot's way (" + stamp() + ")");
+    lines.push_back("");
+    lines.push_back(
+        "Ordinary aim is the operator bot. Pancake pick is the same thumb aimed at the next column of "
+        "`YardBot.order_to(b, PANCAKE)`. Path is degrees off vertical of the roof's centroid (0 is "
+        "straight down). Roof turn is the most any roof piece has turned at half the fall.");
+    lines.push_back("");
+    lines.push_back("| job | aim | fall | path deg | roof turn deg | lean deg |");
+    lines.push_back("|---|---|---|---|---|---|");
+    std::array<int, AIMS.size()> tips{};
+    for (const std::int64_t job : CLIP_JOBS)
+    {
+        for (std::size_t a = 0; a < AIMS.size(); ++a)
+        {
+            const ClipRun r = clip_run(root, job, AIMS[a]);
+            tips[a] += r.turn > TIP_DEG ? 1 : 0;
+            lines.push_back(ProbeText::format("| %d | %s | %s | %.1f | %.1f | %.2f |", static_cast<int>(job),
+                                              std::string(AIMS[a]).c_str(), r.kind.c_str(), r.path, r.turn,
+                                              r.lean));
+        }
+    }
+    const int runs = static_cast<int>(CLIP_JOBS.size());
+    lines.push_back("");
+    lines.push_back(ProbeText::format(
+        "One-piece tips (roof turn over 20 degrees): ordinary %d of %d, pancake pick %d of %d.", tips[0],
+        runs, tips[1], runs));
+    lines.push_back("");
+    return lines;
+}
+
+std::string in_project(const std::string& path) { return (Files::project_root() / path).string(); }
+
+int run_probe(Main& root, const std::string& clip_out)
+{
     const Report report = falls_report();
     std::string text;
     for (const std::string& line : report.head)
@@ -250,14 +411,41 @@ int main(int argc, char** argv)
         text += line;
         text += '\n';
     }
-    if (!ProbeText::write_whole(OUT, text))
+    std::fflush(stdout);
+    if (!ProbeText::write_whole(in_project(OUT), text))
     {
         std::fprintf(stderr, "probe_falls: could not write %s; run from a project folder you can write to.\n",
                      OUT);
         return 1;
     }
-    // The clip runs play jobs in the whole game (its root, bot seam and building view); this build has none.
-    std::printf("probe_falls: the whole game is not built yet, so the clip runs and %s are skipped.\n",
-                clip_out.c_str());
+    std::string clip;
+    for (const std::string& line : clip_report(root))
+    {
+        clip += line;
+        clip += '\n';
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+    if (!ProbeText::write_whole(in_project(clip_out), clip))
+    {
+        std::fprintf(stderr, "probe_falls: could not write %s\n", clip_out.c_str());
+        return 1;
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args = tool_start::engine_args(argc, argv, true);
+    const std::optional<ProbeArgs> read = tool_start::probe_args("probe_falls", ProbeText::PATH_ARG, args);
+    if (!read)
+    {
+        return 1;
+    }
+    const std::string clip_out = read->path.empty() ? std::string(CLIP_OUT) : read->path;
+    tool_start::game_log_to_stderr();
+    return tool_start::run("probe_falls", args,
+                           [&clip_out](SceneTree&, Main& root) { return run_probe(root, clip_out); });
 }

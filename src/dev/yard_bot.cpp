@@ -48,7 +48,11 @@ ThumbAnswer YardBot::wants(std::string_view policy, const SwingYard& yard, BotMe
 
 void YardBot::step(std::string_view policy, SwingYard& yard, BotMemory& mem)
 {
-    const ThumbAnswer answer = wants(policy, yard, mem);
+    apply(yard, wants(policy, yard, mem));
+}
+
+void YardBot::apply(SwingYard& yard, const ThumbAnswer& answer)
+{
     if (answer.down != yard.thumb_down)
     {
         if (answer.down)

@@ -83,6 +83,8 @@ class YardBot
     [[nodiscard]] static ThumbAnswer wants(std::string_view policy, const SwingYard& yard, BotMemory& mem);
     // Asks wants and applies the answer through touch, lift and drag.
     static void step(std::string_view policy, SwingYard& yard, BotMemory& mem);
+    // Applies a thumb answer through touch, lift and drag.
+    static void apply(SwingYard& yard, const ThumbAnswer& answer);
     // The operator's phase machine with a caller-given pick.
     [[nodiscard]] static ThumbAnswer _operator(const SwingYard& yard, BotMemory& mem, const Pick& pick);
 

@@ -254,6 +254,8 @@ class Main : public Node,
     // The screen a developer shot opened; every freeze opens it again.
     [[nodiscard]] const std::string& dev_screen() const { return _dev_screen; }
     [[nodiscard]] const std::optional<CameraShot>& dev_lens() const { return _dev_lens; }
+    // The developer lens the camera takes instead of its own pose; none gives the camera its own back.
+    void set_dev_lens(std::optional<CameraShot> lens) { _dev_lens = lens; }
     [[nodiscard]] bool collapse_loop_on() const { return _collapse_loop; }
     // The collapse loop's record; empty before its first building.
     [[nodiscard]] const std::optional<CollapseLoop>& collapse_loop() const { return _loop; }

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace razebrook
@@ -238,45 +240,122 @@ TEST(ProbeBuilding, PrintsTheBandsAndOneRowPerJob)
     EXPECT_NE(lines[42].find("PPxx cccc cxcP "), std::string::npos);
 }
 
-TEST(ProbeFalls, WritesTheFallsReportAndSkipsTheClipRunsWithoutTheGame)
+// The stamp's place in the clip report's first line, blanked so two runs can be compared.
+std::string without_stamp(std::string text)
 {
-    std::vector<std::string> outs;
-    std::vector<std::string> files;
-    for (const char* name : {"probe_falls_a", "probe_falls_b"})
+    const std::string head = "# M93a: straight down, the clip bot's way (";
+    const std::size_t at = text.find(head);
+    if (at != std::string::npos)
     {
-        const fs::path dir = fs::path(RAZEBROOK_BUILD_DIR) / name;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const ToolRun r = run("probe_falls", "", dir);
-        ASSERT_EQ(r.code, 0);
-        outs.push_back(r.out);
-        files.push_back(read_file(dir / "build" / "m93" / "falls.md"));
-        EXPECT_FALSE(fs::exists(dir / "build" / "m93" / "falls_clip.md"));
-        fs::remove_all(dir);
+        const std::size_t from = at + head.size();
+        text.erase(from, text.find(')', from) - from);
     }
-    EXPECT_EQ(outs[0], outs[1]);
-    EXPECT_EQ(files[0], files[1]);
-    const std::vector<std::string> file = lines_of(files[0]);
-    const std::vector<std::string> out = lines_of(outs[0]);
+    return text;
+}
+
+// One run in a checkout (its commit in the stamp) and one with --project-dir on a folder outside any, whose
+// clip report cannot be written: the reports come out the same apart from the stamp, and the failed write
+// exits with 1 after printing the report.
+TEST(ProbeFalls, WritesTheFallsReportThenPlaysTheClipRunsInTheWholeGame)
+{
+    const fs::path dir = fs::path(RAZEBROOK_BUILD_DIR) / "probe_falls_a";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const ToolRun r = run("probe_falls", "", dir);
+    ASSERT_EQ(r.code, 0);
+    const std::string falls = read_file(dir / "build" / "m93" / "falls.md");
+    const std::string clip = read_file(dir / "build" / "m93" / "falls_clip.md");
+    fs::remove_all(dir);
+
+    const fs::path outside = fs::temp_directory_path() / ("probe_falls_outside_" + std::to_string(getpid()));
+    fs::remove_all(outside);
+    fs::create_directories(outside / "build" / "m93" / "falls_clip.md"); // a folder where the report goes
+    const std::string project = "--project-dir=" + outside.string();
+    const ToolRun failed = run("probe_falls", project);
+    const ToolRun failed_err = run("probe_falls", project, fs::path(RAZEBROOK_BUILD_DIR), Stream::ERR);
+    const std::string outside_falls = read_file(outside / "build" / "m93" / "falls.md");
+    fs::remove_all(outside);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed_err.code, 1);
+    EXPECT_NE(failed_err.out.find("probe_falls: could not write build/m93/falls_clip.md\n"),
+              std::string::npos)
+        << failed_err.out;
+    EXPECT_EQ(outside_falls, falls) << "outputs are inside the project folder";
+    EXPECT_EQ(without_stamp(failed.out), without_stamp(r.out));
+
+    const std::vector<std::string> file = lines_of(falls);
+    const std::vector<std::string> out = lines_of(r.out);
     ASSERT_GE(file.size(), 150U);
     EXPECT_EQ(file[0], "# M93: how the buildings fall today");
     EXPECT_EQ(file[4], "| order | pancake | topple forward | topple back | topple sideways | none |");
     EXPECT_EQ(file[6].rfind("| good pull | ", 0), 0U);
     EXPECT_EQ(file.back().rfind("| 35 | least lean | ", 0), 0U);
-    EXPECT_EQ(files[0].back(), '\n');
-    // The console gets the report up to the every-job table's header, then the skip line.
-    ASSERT_GE(out.size(), 2U);
-    EXPECT_EQ(out[out.size() - 2],
+    EXPECT_EQ(falls.back(), '\n');
+
+    // The clip report: the stamped header, the paragraph, 8 jobs under two aims, the tip counts.
+    const std::vector<std::string> c = lines_of(clip);
+    ASSERT_EQ(c.size(), 25U) << clip;
+    EXPECT_EQ(clip.back(), '\n');
+    std::smatch stamp;
+    ASSERT_TRUE(std::regex_match(
+        c[0], stamp,
+        std::regex(
+            R"(# M93a: straight down, the clip bot's way \(head ([0-9a-f]+|unknown), \d{4}-\d\d-\d\d\))")))
+        << c[0];
+    const std::string head = stamp[1].str();
+    if (std::system(
+            ("git -C '" + std::string(RAZEBROOK_BUILD_DIR) + "' rev-parse HEAD >/dev/null 2>&1").c_str()) ==
+        0)
+    {
+        EXPECT_NE(head, "unknown") << "a run in a checkout names its commit";
+    }
+    EXPECT_NE(failed.out.find("(head unknown, "), std::string::npos) << "outside a checkout";
+    EXPECT_EQ(c[1], "");
+    EXPECT_EQ(c[2],
+              "Ordinary aim is the operator bot. Pancake pick is the same thumb aimed at the next column of "
+              "`YardBot.order_to(b, PANCAKE)`. Path is degrees off vertical of the roof's centroid (0 is "
+              "straight down). Roof turn is the most any roof piece has turned at half the fall.");
+    EXPECT_EQ(c[3], "");
+    EXPECT_EQ(c[4], "| job | aim | fall | path deg | roof turn deg | lean deg |");
+    EXPECT_EQ(c[5], "|---|---|---|---|---|---|");
+    const std::regex row(
+        R"(\| (\d+) \| (ordinary|pancake pick) \| (pancake|topple|never fell) \| (\d+\.\d) \| )"
+        R"((\d+\.\d) \| (\d+\.\d\d) \|)");
+    std::array<int, 2> tips{};
+    for (int i = 0; i < 16; ++i)
+    {
+        std::smatch m;
+        const std::string& line = c[static_cast<std::size_t>(6 + i)];
+        ASSERT_TRUE(std::regex_match(line, m, row)) << line;
+        EXPECT_EQ(m[1].str(), std::to_string(3 + i / 2));
+        EXPECT_EQ(m[2].str(), i % 2 == 0 ? "ordinary" : "pancake pick");
+        if (m[3].str() == "never fell")
+        {
+            EXPECT_EQ(line.substr(line.find("never fell")), "never fell | 0.0 | 0.0 | 0.00 |");
+        }
+        // Strictly over 20 degrees: the printed turn rounds, so 20.0 itself is not counted.
+        tips[static_cast<std::size_t>(i % 2)] += std::strtod(m[5].str().c_str(), nullptr) > 20.0 ? 1 : 0;
+    }
+    EXPECT_EQ(c[22], "");
+    EXPECT_EQ(c[23], "One-piece tips (roof turn over 20 degrees): ordinary " + std::to_string(tips[0]) +
+                         " of 8, pancake pick " + std::to_string(tips[1]) + " of 8.");
+    EXPECT_EQ(c[24], "");
+
+    // The console: the falls report up to the every-job table's header, then the whole clip report.
+    const std::size_t header = out.size() - c.size() - 1;
+    ASSERT_GE(out.size(), c.size() + 10);
+    EXPECT_EQ(out[header],
               "| job | order | fall | lean at the fall | band | support share | first broken (row,col) |");
-    EXPECT_EQ(out.back(),
-              "probe_falls: the whole game is not built yet, so the clip runs and build/m93/falls_clip.md "
-              "are skipped.");
-    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+    for (std::size_t i = 0; i <= header; ++i)
     {
         EXPECT_EQ(out[i], file[i]);
     }
-    // The 140 rows of the every-job table are only in the file.
-    EXPECT_EQ(file.size(), out.size() - 1 + 1 + 140);
+    for (std::size_t i = 0; i < c.size(); ++i)
+    {
+        EXPECT_EQ(out[header + 1 + i], c[i]);
+    }
+    // The table's rule and its 140 rows are only in the file.
+    EXPECT_EQ(file.size(), header + 1 + 1 + 140);
 }
 
 } // namespace
