@@ -29,10 +29,17 @@ constexpr double PART_MATCH = 0.001; // m: a piece and a part with boxes this cl
 constexpr double OPEN_FOLLOW = 14.0; // per s: how fast the cut-away point follows a moving aim
 
 // The yard's images, loaded once each for the whole run; a missing one is logged once and draws plain.
-// Detail and relief are data the shader reads channel by channel, not colours.
+// Detail and relief are data the shader reads channel by channel, not colours. Walls face the lens far
+// more than the ground does, so plain trilinear filtering serves them: anisotropic filtering here doubled
+// the building's shading cost for a sharper pattern only on steeply turned walls.
 std::shared_ptr<Texture> yard_texture(const std::string& file)
 {
-    return YardTextures::get(std::string(BuildingView::TEXTURES) + file, false);
+    std::shared_ptr<Texture> t = YardTextures::get(std::string(BuildingView::TEXTURES) + file, false);
+    if (t)
+    {
+        t->anisotropy = 1.0F;
+    }
+    return t;
 }
 
 // Sets a kit image, or the shader's own plain image when the file is missing.

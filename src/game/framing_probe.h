@@ -3,9 +3,9 @@
 // tool keeps a pose by.
 #pragma once
 
+#include "game/main_thumb.h"
 #include "game/operator_camera.h"
 #include "game/scene_box.h"
-#include "game/thumb_zone.h"
 #include "sim/pendulum_constants.h"
 
 #include <array>

@@ -63,7 +63,7 @@ class Main : public Node,
   public:
     static constexpr std::string_view SAVE_FILE = "razebrook.save";
     static constexpr float THUMB_ZONE_ANCHOR_TOP = 0.0F;
-    static constexpr double THUMB_ZONE_TOP = 0.45;
+    static constexpr double THUMB_ZONE_TOP = ThumbZone::THUMB_ZONE_TOP;
     static constexpr double THUMB_LANDING_DROP_PX = 160.0; // below the zone's share where a bot's thumb lands
     static constexpr int DEV_GUARD_STEPS = MainDev::DEV_GUARD_STEPS;
     static constexpr int LOOP_JOB = MainDev::LOOP_JOB;

@@ -18,6 +18,10 @@ class Main;
 class ThumbZone : public Control
 {
   public:
+    // Share of the zone's height at which a bot's or the ghost's thumb lands (plus a fixed drop); the lens
+    // tools keep the building's foot and the ball's swing above this share of the screen's height.
+    static constexpr double THUMB_ZONE_TOP = 0.45;
+
     ThumbZone() : Control("Thumb") {}
 
     std::function<void(DrawList&)> painter;

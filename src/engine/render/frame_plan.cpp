@@ -135,6 +135,10 @@ void collect(const RenderFrame& frame, const std::array<glm::vec4, 6>& planes, s
                 }
                 item.depth = *std::max_element(depths.begin(), depths.end());
             }
+            else
+            {
+                item.depth = *std::min_element(depths.begin(), depths.end());
+            }
             item.triangles = static_cast<std::int64_t>(surface.indices.size() / 3U) *
                              static_cast<std::int64_t>(visible.size());
             (!shadow && is_blended(material) ? blended : opaque).push_back(std::move(item));
@@ -315,6 +319,10 @@ FramePlan plan_frame(const RenderFrame& frame)
     collect(frame, cam.frustum_planes(), cam.cull_mask, false, cam.position(), plan.opaque, plan.blended);
     batch_meshes(frame, plan.opaque);
     batch_meshes(frame, plan.blended);
+    // Opaque near to far: what stands in front fills the depth buffer first, so the ground and the walls
+    // behind it are rejected before they are shaded.
+    std::stable_sort(plan.opaque.begin(), plan.opaque.end(),
+                     [](const PlanItem& a, const PlanItem& b) { return a.depth < b.depth; });
     std::stable_sort(plan.blended.begin(), plan.blended.end(),
                      [](const PlanItem& a, const PlanItem& b) { return a.depth > b.depth; });
 

@@ -27,7 +27,9 @@ struct PlanItem
     // for one draw, else a batch of the frame's mesh draws listed here (`draw` is the first), which share
     // mesh, surface, material, layers and shadow flag and go to the GPU as one instanced draw.
     std::vector<int> instances;
-    float depth = 0.0F; // distance from the lens, for sorting blended items
+    // Distance from the lens, for sorting: the nearest instance of an opaque layer, the farthest of a
+    // blended one.
+    float depth = 0.0F;
     std::int64_t triangles = 0;
 };
 
@@ -42,7 +44,7 @@ struct ShadowSplit
 struct FramePlan
 {
     bool has_3d = false;
-    std::vector<PlanItem> opaque;
+    std::vector<PlanItem> opaque;  // front to back
     std::vector<PlanItem> blended; // back to front
     std::vector<ShadowSplit> splits;
     int shadow_tile_px = 0;

@@ -1,5 +1,5 @@
-// Scene building and counting with no GL context: culling, shadow casters, blended order, instance pools,
-// primitive meshes and the draw-list tessellation.
+// Scene building and counting with no GL context: culling, shadow casters, opaque and blended order,
+// instance pools, primitive meshes and the draw-list tessellation.
 #include "engine/draw/draw_list.h"
 #include "engine/draw/font.h"
 #include "engine/draw/text_3d.h"
@@ -78,6 +78,26 @@ TEST(FramePlan, BlendedDrawsGoFarToNearAfterTheOpaqueOnes)
     EXPECT_EQ(plan.blended[0].draw, 1);
     EXPECT_EQ(plan.blended[1].draw, 2);
     EXPECT_EQ(plan.blended[2].draw, 0);
+}
+
+TEST(FramePlan, OpaqueDrawsGoNearToFarWithALayerAtItsNearestInstance)
+{
+    RenderFrame f = looking_down_minus_z(); // the lens at z = 10
+    const auto far_wall = std::make_shared<StandardMaterial>();
+    const auto near_wall = std::make_shared<StandardMaterial>();
+    f.meshes.push_back(MeshDraw{Mesh::box(), far_wall, at({0, 0, -30}), true, 1});
+    f.meshes.push_back(MeshDraw{Mesh::box(), near_wall, at({0, 0, -5}), true, 1});
+    // A layer spread from behind the far wall to in front of the near one draws first.
+    auto layer = std::make_shared<MultiMesh>(Mesh::box(), 2, false);
+    layer->set_instance_transform(0, at({0, 0, -40}));
+    layer->set_instance_transform(1, at({1, 0, 0}));
+    f.multimeshes.push_back(MultiMeshDraw{layer, nullptr, glm::mat4(1.0F), true, 1});
+    const FramePlan plan = plan_frame(f);
+    ASSERT_EQ(plan.opaque.size(), 3U);
+    EXPECT_EQ(plan.opaque[0].kind, PlanItem::Kind::MULTIMESH);
+    EXPECT_EQ(plan.opaque[0].instances, (std::vector<int>{0, 1}));
+    EXPECT_EQ(plan.opaque[1].material, near_wall.get());
+    EXPECT_EQ(plan.opaque[2].material, far_wall.get());
 }
 
 TEST(FramePlan, ShadowSplitsTakeOnlyCastersAndCoverTheirDepths)
