@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace razebrook
 {
@@ -21,6 +22,15 @@ double ms_since(std::chrono::steady_clock::time_point t0)
 }
 
 } // namespace
+
+std::optional<double> gpu_timer_ms(std::uint64_t elapsed_ns, bool disjoint)
+{
+    if (disjoint || elapsed_ns >= std::numeric_limits<GLuint>::max())
+    {
+        return std::nullopt;
+    }
+    return static_cast<double>(elapsed_ns) / 1.0e6;
+}
 
 GlRenderer::Impl::Impl()
 {
@@ -171,9 +181,10 @@ FrameStats GlRenderer::Impl::render(std::uint64_t key, const RenderFrame& frame)
             glGetQueryObjectuiv(t.queries[q], GL_QUERY_RESULT, &ns);
             GLint disjoint = 0;
             glGetIntegerv(GPU_DISJOINT_EXT, &disjoint);
-            if (disjoint == 0)
+            // An untrusted reading keeps the last good one rather than report a time no frame took.
+            if (const std::optional<double> ms = gpu_timer_ms(ns, disjoint != 0))
             {
-                t.last_gpu_ms = static_cast<double>(ns) / 1.0e6;
+                t.last_gpu_ms = *ms;
             }
             t.query_pending[q] = false;
         }
