@@ -135,11 +135,11 @@ int main(int argc, char** argv)
     start.chrome = false;
     start.state = "title";
     return tool_start::run_on_tree(TOOL, args,
-                                   [&start](SceneTree& tree) -> std::optional<std::optional<int>>
+                                   [&start](SceneTree& tree) -> tool_start::SetUp
                                    {
                                        if (!tool_start::has_pictures(TOOL))
                                        {
-                                           return std::optional<int>(1);
+                                           return tool_start::SetUp::quits(1);
                                        }
                                        Viewport* view = tool_start::make_capture_view(tree, SIZE);
                                        Main* root = tool_start::make_root_in(*view);
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
                                        {
                                            std::fprintf(
                                                stderr, "frame_probe: the start screen could not be sought\n");
-                                           return std::optional<int>(1);
+                                           return tool_start::SetUp::quits(1);
                                        }
                                        // The clear leads to the result card as in a player's run, and nothing
                                        // is saved in any folder.
@@ -157,6 +157,6 @@ int main(int argc, char** argv)
                                        std::printf("frame_probe: tier=%s size=%dx%d max_fps=%d\n",
                                                    start.tier.c_str(), SIZE.x, SIZE.y, tree.max_fps());
                                        tree.root()->add_child(std::make_unique<FrameProbe>(*view, *root));
-                                       return std::optional<int>(std::nullopt);
+                                       return tool_start::SetUp::runs();
                                    });
 }

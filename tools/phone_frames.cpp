@@ -275,17 +275,17 @@ int main(int argc, char** argv)
     const Settings settings = read(tool_start::user_args(args));
     return tool_start::run_on_tree(
         TOOL, args,
-        [&settings](SceneTree& tree) -> std::optional<std::optional<int>>
+        [&settings](SceneTree& tree) -> tool_start::SetUp
         {
             if (!tool_start::has_pictures(TOOL))
             {
-                return std::optional<int>(1);
+                return tool_start::SetUp::quits(1);
             }
             const std::optional<std::filesystem::path> folder = Files::resolve(settings.out);
             if (!folder || Files::make_dirs(folder->string()) != FileStatus::OK)
             {
                 std::fprintf(stderr, "phone_frames: could not write %s\n", settings.out.c_str());
-                return std::optional<int>(1);
+                return tool_start::SetUp::quits(1);
             }
             Viewport* view = tool_start::make_capture_view(tree, settings.size);
             Main* root = tool_start::make_root_in(*view);
@@ -293,13 +293,13 @@ int main(int argc, char** argv)
             {
                 std::fprintf(stderr, "phone_frames: state '%s' refused; one of %s\n", settings.seek.c_str(),
                              tool_start::state_names(*root).c_str());
-                return std::optional<int>(1);
+                return tool_start::SetUp::quits(1);
             }
             if (!settings.caps)
             {
                 tool_start::remove_caps(*view);
             }
             tree.root()->add_child(std::make_unique<PhoneFrames>(settings, *view, *root, *folder));
-            return std::optional<int>(std::nullopt);
+            return tool_start::SetUp::runs();
         });
 }

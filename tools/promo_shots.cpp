@@ -135,20 +135,20 @@ int main(int argc, char** argv)
         return 0; // nothing asked for
     }
     return tool_start::run_on_tree(TOOL, args,
-                                   [&settings](SceneTree& tree) -> std::optional<std::optional<int>>
+                                   [&settings](SceneTree& tree) -> tool_start::SetUp
                                    {
                                        if (!tool_start::has_pictures(TOOL))
                                        {
-                                           return std::optional<int>(1);
+                                           return tool_start::SetUp::quits(1);
                                        }
                                        if (Files::make_dirs(std::string(OUT_DIR)) != FileStatus::OK)
                                        {
                                            std::fprintf(stderr, "promo_shots: could not write %s\n",
                                                         std::string(OUT_DIR).c_str());
-                                           return std::optional<int>(1);
+                                           return tool_start::SetUp::quits(1);
                                        }
                                        Viewport* view = tool_start::make_capture_view(tree, settings.size);
                                        tree.root()->add_child(std::make_unique<PromoShots>(settings, *view));
-                                       return std::optional<int>(std::nullopt);
+                                       return tool_start::SetUp::runs();
                                    });
 }

@@ -105,11 +105,11 @@ int main(int argc, char** argv)
     const std::vector<std::string> args = tool_start::engine_args(argc, argv, false);
     return tool_start::run_on_tree(
         TOOL, args,
-        [](SceneTree& tree) -> std::optional<std::optional<int>>
+        [](SceneTree& tree) -> tool_start::SetUp
         {
             if (!tool_start::has_pictures(TOOL))
             {
-                return std::optional<int>(1);
+                return tool_start::SetUp::quits(1);
             }
             const std::optional<std::filesystem::path> source = Files::resolve(SHOT);
             Image shot;
@@ -117,17 +117,17 @@ int main(int argc, char** argv)
             if (read == ImageStatus::MISSING)
             {
                 std::fprintf(stderr, "store_feature: no %s, run store_shots first\n", SHOT);
-                return std::optional<int>(1);
+                return tool_start::SetUp::quits(1);
             }
             if (read != ImageStatus::OK)
             {
                 std::fprintf(stderr, "store_feature: %s could not be read (%s)\n", SHOT,
                              image_status_name(read));
-                return std::optional<int>(1);
+                return tool_start::SetUp::quits(1);
             }
             auto* view = tree.root()->add_child(std::make_unique<Viewport>("Capture", SIZE));
             build(*view, shot.cropped(CROP_AT.x, CROP_AT.y, CROP_SIZE.x, CROP_SIZE.y));
             tree.root()->add_child(std::make_unique<StoreFeature>(*view));
-            return std::optional<int>(std::nullopt);
+            return tool_start::SetUp::runs();
         });
 }

@@ -165,20 +165,20 @@ int main(int argc, char** argv)
     using namespace razebrook;
     const std::vector<std::string> args = tool_start::engine_args(argc, argv, false);
     return tool_start::run_on_tree(TOOL, args,
-                                   [](SceneTree& tree) -> std::optional<std::optional<int>>
+                                   [](SceneTree& tree) -> tool_start::SetUp
                                    {
                                        if (!tool_start::has_pictures(TOOL))
                                        {
-                                           return std::optional<int>(1);
+                                           return tool_start::SetUp::quits(1);
                                        }
                                        if (!Files::is_dir(OUT_DIR))
                                        {
                                            std::fprintf(stderr, "store_shots: no folder %s in the project\n",
                                                         std::string(OUT_DIR).c_str());
-                                           return std::optional<int>(1);
+                                           return tool_start::SetUp::quits(1);
                                        }
                                        Viewport* view = tool_start::make_capture_view(tree, SIZE);
                                        tree.root()->add_child(std::make_unique<StoreShots>(*view));
-                                       return std::optional<int>(std::nullopt);
+                                       return tool_start::SetUp::runs();
                                    });
 }

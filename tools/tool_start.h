@@ -111,27 +111,39 @@ inline Main* make_root(SceneTree& tree)
     return dynamic_cast<Main*>(tree.change_main_scene_now([] { return std::make_unique<Main>(); }));
 }
 
-// Runs the engine on args in a fresh user folder (unless one is given), then set_up on the tree: false when
-// the run cannot go on, else the exit code to quit with after this frame, or none to let the frames run (a
-// node of the tool's own ends them).
+// What a tool's set-up decided: the run cannot go on, its frames run (a node of the tool's own ends them),
+// or it quits with a code after this frame.
+struct SetUp
+{
+    enum class Kind
+    {
+        REFUSED,
+        RUNS,
+        QUITS
+    };
+    Kind kind = Kind::REFUSED;
+    int code = 0;
+
+    static SetUp refused() { return {}; }
+    static SetUp runs() { return {Kind::RUNS, 0}; }
+    static SetUp quits(int exit_code) { return {Kind::QUITS, exit_code}; }
+};
+
+// Runs the engine on args in a fresh user folder (unless one is given), then set_up on the tree.
 inline int run_on_tree(std::string_view tool, const std::vector<std::string>& args,
-                       const std::function<std::optional<std::optional<int>>(SceneTree&)>& set_up)
+                       const std::function<SetUp(SceneTree&)>& set_up)
 {
     const std::string name(tool);
     return EngineApp::run(
         name, args,
         [&set_up](SceneTree& tree, const EngineOptions&)
         {
-            const std::optional<std::optional<int>> started = set_up(tree);
-            if (!started)
+            const SetUp started = set_up(tree);
+            if (started.kind == SetUp::Kind::QUITS)
             {
-                return false;
+                tree.quit(started.code);
             }
-            if (*started)
-            {
-                tree.quit(**started);
-            }
-            return true;
+            return started.kind != SetUp::Kind::REFUSED;
         },
         [&name](EngineOptions& options) { return fresh_user_dir(options, name); });
 }
@@ -143,14 +155,15 @@ inline int run(std::string_view tool, const std::vector<std::string>& args,
                const std::function<std::optional<int>(SceneTree&, Main&)>& body)
 {
     return run_on_tree(tool, args,
-                       [&body](SceneTree& tree) -> std::optional<std::optional<int>>
+                       [&body](SceneTree& tree)
                        {
                            Main* root = make_root(tree);
                            if (root == nullptr)
                            {
-                               return std::nullopt;
+                               return SetUp::refused();
                            }
-                           return body(tree, *root);
+                           const std::optional<int> code = body(tree, *root);
+                           return code ? SetUp::quits(*code) : SetUp::runs();
                        });
 }
 

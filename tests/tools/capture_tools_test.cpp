@@ -6,6 +6,7 @@
 #include "tools/tool_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -135,8 +136,7 @@ TEST(PhoneFrames, MeasuresButtonsInCapitalsUnlessCapsIsOff)
     EXPECT_GT(std::count_if(own.begin(), own.end(), [](char c) { return c >= 'a' && c <= 'z'; }), 0) << own;
 }
 
-// Off: on the "fall" state the run stops advancing once the settled test runs; see the branch notes.
-TEST(PhoneFrames, DISABLED_TheSettledShotWaitsForTheDustToRiseAndClearOverDebris)
+TEST(PhoneFrames, TheSettledShotWaitsForTheDustToRiseAndClearOverDebris)
 {
     const Project p("settled");
     const ToolRun r = phone(p, "seek=fall frames=3000 settled=settled.png");
@@ -224,15 +224,26 @@ TEST(StoreShots, WritesTheFourCaptionedScreenshots)
         const Image img = load(shots / name);
         ASSERT_EQ(img.width(), 1080);
         ASSERT_EQ(img.height(), 1920);
-        // The band's left and right ends lie outside any caption's text; its rows are yellow from top to
-        // foot.
-        for (int y = 1920 - 150; y < 1920; y += 7)
+        // The caption's text box is where the band's pixels are not yellow; everything around it is.
+        glm::ivec2 low{1080, 1920};
+        glm::ivec2 high{-1, -1};
+        for (int y = 1920 - 150; y < 1920; ++y)
         {
-            for (const int x : {4, 60, 1019, 1075})
+            for (int x = 0; x < 1080; ++x)
             {
-                ASSERT_TRUE(near(img.pixel(x, y), yellow, 2.0F / 255.0F)) << name << " at " << x << "," << y;
+                if (!near(img.pixel(x, y), yellow, 2.0F / 255.0F))
+                {
+                    low = glm::min(low, glm::ivec2(x, y));
+                    high = glm::max(high, glm::ivec2(x, y));
+                }
             }
         }
+        ASSERT_GE(high.x, low.x) << name << ": no caption on the band";
+        EXPECT_GT(low.y, 1920 - 150) << name << ": the text box reaches the band's top";
+        EXPECT_LT(high.y, 1919) << name << ": the text box reaches the foot";
+        EXPECT_GT(low.x, 0) << name;
+        EXPECT_LT(high.x, 1079) << name;
+        EXPECT_LT(std::abs((low.x + high.x) - 1080), 40) << name << ": the caption is not centred";
         EXPECT_FALSE(near(img.pixel(540, 1920 - 151), yellow, 2.0F / 255.0F))
             << name << ": the band is taller";
     }
@@ -271,8 +282,7 @@ TEST(StoreFeature, PutsThePlateOverTheBreakingShot)
     EXPECT_TRUE(near(img.pixel(609, 250), source.pixel(0, 0), within)); // right of the plate's 560 px
 }
 
-// Off: at the fixed 1080 x 2340 view the run takes about nine minutes off screen.
-TEST(FrameProbe, DISABLED_PlaysTheFivePhasesAndLeavesTheSaveAsItWas)
+TEST(FrameProbe, PlaysTheFivePhasesAndLeavesTheSaveAsItWas)
 {
     const Project p("frame_probe");
     const fs::path user = p.dir / "user";

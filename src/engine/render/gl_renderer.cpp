@@ -21,6 +21,13 @@ double ms_since(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Mesa's CPU rasterisers offer anisotropic filtering, but at its cost the ground seen edge-on took over
+// 300 ms a frame, and at some camera angles a single ground draw never finished; trilinear serves there.
+bool software_rasteriser(const std::string& device)
+{
+    return device.find("llvmpipe") != std::string::npos || device.find("softpipe") != std::string::npos;
+}
+
 } // namespace
 
 std::optional<double> gpu_timer_ms(std::uint64_t elapsed_ns, bool disjoint)
@@ -63,7 +70,7 @@ GlRenderer::Impl::Impl()
         {
             timer_queries = true;
         }
-        if (std::strcmp(ext, "GL_EXT_texture_filter_anisotropic") == 0)
+        if (std::strcmp(ext, "GL_EXT_texture_filter_anisotropic") == 0 && !software_rasteriser(device))
         {
             glGetFloatv(MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy);
         }
