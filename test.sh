@@ -8,9 +8,4 @@ preset="${RAZEBROOK_PRESET:-debug}"
 jobs="$(nproc)"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
-if ! ctest --preset "$preset" -j "$jobs" "$@"; then
-  # A leak check that crashed in the sanitizer's own tracer checked nothing; run those tests once more.
-  [ "$preset" = asan ] && bash scripts/only_tracer_crashes.sh "build/$preset" || exit 8
-  echo "Running again the tests whose leak check crashed"
-  ctest --preset "$preset" --rerun-failed -j "$jobs"
-fi
+ctest --preset "$preset" -j "$jobs" "$@"

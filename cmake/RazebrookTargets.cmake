@@ -165,8 +165,7 @@ function(_razebrook_test_program label sources links runs)
   endif()
   gtest_discover_tests(${_target}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${label}
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GLES_VERSION_OVERRIDE=3.0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp")
+    PROPERTIES LABELS ${label})
 endfunction()
 
 # Writes <build>/link_walls.txt for scripts/check_link_walls.sh: per program, its target name and every project

@@ -144,6 +144,9 @@ class Main : public Node,
     [[nodiscard]] bool filming() const { return _first_minute; }
     [[nodiscard]] bool booted() const { return _booted; }
     [[nodiscard]] bool harnessed() const { return _harnessed; }
+    // A frozen root that goes on as a player's run would (its clear leads to the result card); only a tool
+    // that also sets `no_save` may do so.
+    void release_harness() { _harnessed = false; }
     // The slot picker exists and is not being freed.
     [[nodiscard]] bool slots_open() const;
 
@@ -311,6 +314,8 @@ class Main : public Node,
     int ad_breaks = 0;
     bool frozen = false;
     bool bot_quiet = false;
+    // No save is written at all, in any folder: a tool that plays the career as a player would.
+    bool no_save = false;
     GhostThumb ghost;
 
   protected:

@@ -29,6 +29,10 @@ bool MainSave::save()
     {
         return false; // a filmed run plays a fresh career that is never kept
     }
+    if (m.no_save)
+    {
+        return false; // a tool's run that keeps no career
+    }
     if (m._harnessed && Files::user_dir_is_default())
     {
         return false; // a harness's career must never land on the player's own save

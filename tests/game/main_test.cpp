@@ -436,6 +436,20 @@ TEST_F(MainRoot, AnErasedCareerIsSavedAndAFreshBootOpensOnJobOneWithNothingFound
     EXPECT_TRUE(folder.logged("SLOTS slot=1"));
 }
 
+TEST_F(MainRoot, ARootReleasedFromItsHarnessWithNoSaveWritesNothingInAnyFolder)
+{
+    start();
+    root->state.job = 4;
+    ASSERT_TRUE(root->_save());
+    root->freeze();
+    root->release_harness();
+    EXPECT_FALSE(root->harnessed());
+    root->no_save = true;
+    root->state.job = 9;
+    EXPECT_FALSE(root->_save()); // an explicit user folder, and still nothing written
+    EXPECT_EQ(saved_career().job, 4);
+}
+
 TEST_F(MainRoot, ABootLoadsTheCareerAtItsJobAndASecondUnfinishedBootSetsTheSaveAside)
 {
     start();

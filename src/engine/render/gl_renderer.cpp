@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace razebrook
 {
@@ -20,7 +21,23 @@ double ms_since(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Mesa's CPU rasterisers offer anisotropic filtering, but at its cost the ground seen edge-on took over
+// 300 ms a frame, and at some camera angles a single ground draw never finished; trilinear serves there.
+bool software_rasteriser(const std::string& device)
+{
+    return device.find("llvmpipe") != std::string::npos || device.find("softpipe") != std::string::npos;
+}
+
 } // namespace
+
+std::optional<double> gpu_timer_ms(std::uint64_t elapsed_ns, bool disjoint)
+{
+    if (disjoint || elapsed_ns >= std::numeric_limits<GLuint>::max())
+    {
+        return std::nullopt;
+    }
+    return static_cast<double>(elapsed_ns) / 1.0e6;
+}
 
 GlRenderer::Impl::Impl()
 {
@@ -53,7 +70,7 @@ GlRenderer::Impl::Impl()
         {
             timer_queries = true;
         }
-        if (std::strcmp(ext, "GL_EXT_texture_filter_anisotropic") == 0)
+        if (std::strcmp(ext, "GL_EXT_texture_filter_anisotropic") == 0 && !software_rasteriser(device))
         {
             glGetFloatv(MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy);
         }
@@ -171,9 +188,10 @@ FrameStats GlRenderer::Impl::render(std::uint64_t key, const RenderFrame& frame)
             glGetQueryObjectuiv(t.queries[q], GL_QUERY_RESULT, &ns);
             GLint disjoint = 0;
             glGetIntegerv(GPU_DISJOINT_EXT, &disjoint);
-            if (disjoint == 0)
+            // An untrusted reading keeps the last good one rather than report a time no frame took.
+            if (const std::optional<double> ms = gpu_timer_ms(ns, disjoint != 0))
             {
-                t.last_gpu_ms = static_cast<double>(ns) / 1.0e6;
+                t.last_gpu_ms = *ms;
             }
             t.query_pending[q] = false;
         }

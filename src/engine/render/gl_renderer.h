@@ -10,10 +10,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace razebrook
 {
+
+// A timer query's elapsed time in milliseconds, or nothing when the reading cannot be trusted: the GPU was
+// disjoint while it ran, or the 32-bit result is pinned at its largest value (the driver clamps a longer or
+// underflowed 64-bit time there), which would otherwise read as a 4295 ms frame.
+[[nodiscard]] std::optional<double> gpu_timer_ms(std::uint64_t elapsed_ns, bool disjoint);
 
 class GlRenderer
 {

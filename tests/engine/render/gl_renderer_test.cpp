@@ -17,6 +17,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <tiny_gltf.h>
 
@@ -905,6 +906,39 @@ TEST(GlRenderer, MeasuredFramesReportCpuAndGpuTimes)
     }
     EXPECT_GT(stats.cpu_ms, 0.0);
     EXPECT_GT(stats.gpu_ms, 0.0);
+    // Many measured frames in a row never read as the clamped 32-bit timer's 4295 ms.
+    for (int i = 0; i < 60; ++i)
+    {
+        stats = r->render(16, f);
+        ASSERT_LT(stats.gpu_ms, 1000.0) << "frame " << i;
+    }
+}
+
+TEST(GlRenderer, TimerReadingsPinnedAtTheTopOrDisjointAreRefused)
+{
+    struct Case
+    {
+        std::uint64_t ns;
+        bool disjoint;
+        std::optional<double> ms;
+    };
+    const Case cases[] = {
+        {0, false, 0.0},
+        {2'500'000, false, 2.5},
+        {4'294'967'294ULL, false, 4294.967294},
+        {4'294'967'295ULL, false, std::nullopt}, // the 32-bit result's largest value: clamped
+        {4'294'967'296ULL, false, std::nullopt},
+        {2'500'000, true, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        const std::optional<double> got = gpu_timer_ms(c.ns, c.disjoint);
+        ASSERT_EQ(got.has_value(), c.ms.has_value()) << c.ns << " " << c.disjoint;
+        if (got)
+        {
+            EXPECT_NEAR(*got, *c.ms, 1e-9) << c.ns;
+        }
+    }
 }
 
 } // namespace
