@@ -176,18 +176,6 @@ std::vector<Node*> shown_members(const SceneTree* tree, std::string_view group)
     return shown;
 }
 
-bool inside_button(const Node& node)
-{
-    for (const Node* p = node.parent(); p != nullptr; p = p->parent())
-    {
-        if (dynamic_cast<const BaseButton*>(p) != nullptr)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 const BaseButton* button_around(const Node& node)
 {
     for (const Node* p = node.parent(); p != nullptr; p = p->parent())
@@ -432,6 +420,11 @@ class Judge
         : _tree(root.tree()), _screen(std::move(screen_id)), _scope(scope), _sheets(std::move(sheets))
     {
         walk(scope, !_sheets.empty(), _seen);
+        _boxes.reserve(_seen.labels.size());
+        for (const Label* label : _seen.labels)
+        {
+            _boxes.push_back(text_box(*label));
+        }
         for (Control* c : _seen.controls)
         {
             if (c->is_in_group("menu_close"))
@@ -539,9 +532,9 @@ class Judge
         if (_screen == "start")
         {
             at_most(plain + status_controls, "start controls, a tappable status line included", 4);
-            const auto lines = std::count_if(_seen.labels.begin(), _seen.labels.end(),
-                                             [](const Label* l)
-                                             { return !l->is_in_group("menu_title") && !inside_button(*l); });
+            const auto lines = std::count_if(
+                _seen.labels.begin(), _seen.labels.end(),
+                [](const Label* l) { return !l->is_in_group("menu_title") && button_around(*l) == nullptr; });
             at_most(static_cast<std::size_t>(lines) + status_controls, "start status lines", 1);
         }
         else if (_screen == "pause")
@@ -567,8 +560,9 @@ class Judge
                 Gathered g;
                 walk(*hud, false, g);
                 items += g.controls.size();
-                items += static_cast<std::size_t>(std::count_if(
-                    g.labels.begin(), g.labels.end(), [](const Label* l) { return !inside_button(*l); }));
+                items += static_cast<std::size_t>(std::count_if(g.labels.begin(), g.labels.end(),
+                                                                [](const Label* l)
+                                                                { return button_around(*l) == nullptr; }));
             }
             at_most(items, "HUD items, pause included", 4);
         }
@@ -648,13 +642,14 @@ class Judge
             }
         }
         const Rect2 screen = grown(CANVAS_RECT, EDGE_SLACK_PX);
-        for (Label* label : _seen.labels)
+        for (std::size_t i = 0; i < _seen.labels.size(); ++i)
         {
+            Label* label = _seen.labels[i];
             if (label->is_in_group("menu_row_label") && word_count(label->text()) > ROW_WORDS)
             {
                 fail("line 4: the row " + name_of(*label) + " has over 3 words");
             }
-            const Rect2 box = text_box(*label);
+            const Rect2& box = _boxes[i];
             if (const BaseButton* around = button_around(*label))
             {
                 if (!holds(grown(around->global_rect(), EDGE_SLACK_PX), box))
@@ -668,8 +663,8 @@ class Judge
                 fail("line 4: " + name_of(*label) + " runs off the screen");
                 continue;
             }
-            if (!label->autowrap() && text_width(label->theme_font().get(), label->text(),
-                                                 label->font_size()) > label->size().x + EDGE_SLACK_PX)
+            // An unwrapped label's box is as wide as its words.
+            if (!label->autowrap() && box.size.x > label->size().x + EDGE_SLACK_PX)
             {
                 fail("line 4: " + name_of(*label) + " is cut off");
             }
@@ -692,7 +687,7 @@ class Judge
         {
             for (std::size_t j = i + 1; j < labels.size(); ++j)
             {
-                if (overlap_area(text_box(*labels[i]), text_box(*labels[j])) > OVERLAP_PX2)
+                if (overlap_area(_boxes[i], _boxes[j]) > OVERLAP_PX2)
                 {
                     fail("line 5: the words " + name_of(*labels[i]) + " and " + name_of(*labels[j]) +
                          " overlap");
@@ -781,7 +776,8 @@ class Judge
         }
         if (_screen == "start" || _screen == "play")
         {
-            for (std::size_t i = 0; i < shown_members(_tree, "menu_stamp").size(); ++i)
+            const std::size_t stamps = shown_members(_tree, "menu_stamp").size();
+            for (std::size_t i = 0; i < stamps; ++i)
             {
                 fail("line 8: the build stamp shows on " + _screen);
             }
@@ -847,6 +843,7 @@ class Judge
     Node& _scope;
     std::vector<Node*> _sheets;
     Gathered _seen;
+    std::vector<Rect2> _boxes; // each gathered label's text box, parallel to _seen.labels
     std::vector<Control*> _xs;
     MenuCheck::Lines _lines;
 };

@@ -5,7 +5,6 @@
 #include "menu_kit/menu_check.h"
 
 #include <algorithm>
-#include <map>
 #include <regex>
 #include <set>
 
@@ -85,41 +84,34 @@ int count(const std::string& text, const std::regex& pattern)
         std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
 }
 
-const std::regex& pattern(const char* source)
-{
-    // Each pattern is built once: the scan reads every source of the project.
-    static std::map<const char*, std::regex> built;
-    auto it = built.find(source);
-    if (it == built.end())
-    {
-        it = built.emplace(source, std::regex(source, std::regex::ECMAScript)).first;
-    }
-    return it->second;
-}
-
 constexpr const char* SCOPE = R"((?:::\s*)?(?:razebrook\s*::\s*)?)";
+
+// Each pattern below is built once, where it is used: the scan reads every source of the project.
 
 // Lists made by construction: make_unique<ScrollContainer>( or new ScrollContainer(.
 int lists_constructed(const std::string& code)
 {
-    static const std::string MADE_UNIQUE =
-        std::string(R"(\bmake_unique\s*<\s*)") + SCOPE + R"(ScrollContainer\s*>\s*\()";
-    static const std::string MADE_NEW = std::string(R"(\bnew\s+)") + SCOPE + R"(ScrollContainer\s*\()";
-    return count(code, pattern(MADE_UNIQUE.c_str())) + count(code, pattern(MADE_NEW.c_str()));
+    static const std::regex MADE_UNIQUE(std::string(R"(\bmake_unique\s*<\s*)") + SCOPE +
+                                            R"(ScrollContainer\s*>\s*\()",
+                                        std::regex::ECMAScript);
+    static const std::regex MADE_NEW(std::string(R"(\bnew\s+)") + SCOPE + R"(ScrollContainer\s*\()",
+                                     std::regex::ECMAScript);
+    return count(code, MADE_UNIQUE) + count(code, MADE_NEW);
 }
 
 // Classes declared deriving from ScrollContainer: each is itself a list.
 int lists_declared(const std::string& code)
 {
-    const std::regex& declared =
-        pattern(R"((?:^|\n)[ \t]*(?:class|struct)\s+[A-Za-z_]\w*(?:\s+final)?\s*:([^{;]*)\{)");
-    const std::regex& base = pattern(R"(\bScrollContainer\b(?!\s*::))");
+    static const std::regex DECLARED(
+        R"((?:^|\n)[ \t]*(?:class|struct)\s+[A-Za-z_]\w*(?:\s+final)?\s*:([^{;]*)\{)",
+        std::regex::ECMAScript);
+    static const std::regex BASE(R"(\bScrollContainer\b(?!\s*::))", std::regex::ECMAScript);
     int lists = 0;
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), declared); it != std::sregex_iterator();
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), DECLARED); it != std::sregex_iterator();
          ++it)
     {
         const std::string bases = (*it)[1].str();
-        lists += std::regex_search(bases, base) ? 1 : 0;
+        lists += std::regex_search(bases, BASE) ? 1 : 0;
     }
     return lists;
 }
@@ -127,12 +119,13 @@ int lists_declared(const std::string& code)
 // DragScroll::attach( directly, and through every `using Name = DragScroll;` of the file, wherever it stands.
 int attachments(const std::string& code)
 {
-    int attached = count(code, pattern(R"(\bDragScroll\s*::\s*attach\s*\()"));
-    static const std::string ALIAS =
-        std::string(R"((?:^|\n)[ \t]*using\s+([A-Za-z_]\w*)\s*=\s*)") + SCOPE + R"(DragScroll\s*;)";
+    static const std::regex ATTACH(R"(\bDragScroll\s*::\s*attach\s*\()", std::regex::ECMAScript);
+    static const std::regex ALIAS(std::string(R"((?:^|\n)[ \t]*using\s+([A-Za-z_]\w*)\s*=\s*)") + SCOPE +
+                                      R"(DragScroll\s*;)",
+                                  std::regex::ECMAScript);
+    int attached = count(code, ATTACH);
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), pattern(ALIAS.c_str()));
-         it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), ALIAS); it != std::sregex_iterator(); ++it)
     {
         if ((*it)[1].str() != "DragScroll")
         {
@@ -149,9 +142,10 @@ int attachments(const std::string& code)
 // set_meta("no_drag_scroll", "a reason") with a reason that is not blank, also inside std::string(...).
 int opt_outs(const std::string& code)
 {
-    return count(
-        code,
-        pattern(R"(\bset_meta\s*\(\s*"no_drag_scroll"\s*,\s*(?:std\s*::\s*string\s*\(\s*)?"[ \t]*[^"\s])"));
+    static const std::regex OPT_OUT(
+        R"(\bset_meta\s*\(\s*"no_drag_scroll"\s*,\s*(?:std\s*::\s*string\s*\(\s*)?"[ \t]*[^"\s])",
+        std::regex::ECMAScript);
+    return count(code, OPT_OUT);
 }
 
 struct Script
