@@ -6,6 +6,7 @@
 #include "engine/tree/viewport.h"
 #include "game/building_view.h"
 #include "game/daylight.h"
+#include "game/game_sheets.h"
 #include "game/main.h"
 #include "game/operator_camera.h"
 #include "game/part_frames.h"
@@ -94,16 +95,6 @@ std::int64_t trailing_number(std::string_view name)
         n = n * 10 + (c - '0');
     }
     return n;
-}
-
-std::string capitalised(std::string_view text)
-{
-    std::string out(text);
-    if (!out.empty())
-    {
-        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    }
-    return out;
 }
 } // namespace
 
@@ -712,7 +703,7 @@ bool MainDev::_yard_n(std::string_view name)
     {
         if (entry->state == MechProgress::STATE_HIDDEN)
         {
-            wanted = capitalised(SaveState::text_of(SaveState::ROUTES, entry->id));
+            wanted = GameSheets::first_upper(SaveState::text_of(SaveState::ROUTES, entry->id));
             break;
         }
     }

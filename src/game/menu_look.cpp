@@ -44,14 +44,27 @@ void append_utf8(std::string& out, char32_t c)
     }
 }
 
+// The code points of a text encoded again with a-z upper-cased; `size_hint` bytes reserved.
+std::string upper_of(const std::u32string& points, std::size_t size_hint)
+{
+    std::string out;
+    out.reserve(size_hint);
+    for (char32_t c : points)
+    {
+        append_utf8(out, c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c);
+    }
+    return out;
+}
+
 // The capitals of a short text, or none when it is long or already reads in capitals.
 std::optional<std::string> capitals_of(const std::string& text)
 {
-    if (MenuLook::Caps::length(text) > MenuLook::Caps::LONGEST)
+    const std::u32string points = utf8_decode(text); // decoded once for both the length and the capitals
+    if (points.size() > MenuLook::Caps::LONGEST)
     {
         return std::nullopt;
     }
-    std::string up = MenuLook::Caps::upper(text);
+    std::string up = upper_of(points, text.size());
     if (up == text)
     {
         return std::nullopt;
@@ -79,17 +92,7 @@ std::shared_ptr<MenuTheme> MenuLook::make(float scrim_alpha)
     return look;
 }
 
-std::string MenuLook::Caps::upper(std::string_view text)
-{
-    const std::u32string points = utf8_decode(text);
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : points)
-    {
-        append_utf8(out, c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c);
-    }
-    return out;
-}
+std::string MenuLook::Caps::upper(std::string_view text) { return upper_of(utf8_decode(text), text.size()); }
 
 std::size_t MenuLook::Caps::length(std::string_view text) { return utf8_decode(text).size(); }
 

@@ -131,12 +131,38 @@ void TitleArt::process(double dt)
     queue_redraw();
 }
 
-void TitleArt::draw_band(DrawList& list, const Rect2& band) const
+void TitleArt::build_for(float width)
+{
+    if (_built_width == width && _built_font == _font.get())
+    {
+        return;
+    }
+    _built_width = width;
+    _built_font = _font.get();
+    const Rect2 p = plate(width);
+    _band_stripes = {stripes(top_band(p)), stripes(bottom_band(p))};
+    _word_runs.clear();
+    const float centre_x = width / 2.0F;
+    const auto keep = [this](std::optional<DrawGlyphRun> run)
+    {
+        if (run)
+        {
+            _word_runs.push_back(std::move(*run));
+        }
+    };
+    keep(spaced_run(FIRST_WORD, {centre_x, p.position.y + FIRST_BASELINE_PX}, FIRST_SIZE_PX,
+                    FIRST_SPACING_PX));
+    keep(spaced_run(SECOND_WORD, {centre_x, p.position.y + SECOND_BASELINE_PX}, SECOND_SIZE_PX,
+                    SECOND_SPACING_PX));
+}
+
+void TitleArt::draw_band(DrawList& list, const Rect2& band,
+                         const std::vector<std::vector<glm::vec2>>& band_stripes) const
 {
     list.rect(band.position, band.size, UiTheme::PLANT);
-    for (std::vector<glm::vec2>& stripe : stripes(band))
+    for (const std::vector<glm::vec2>& stripe : band_stripes)
     {
-        list.polygon(std::move(stripe), INK);
+        list.polygon(stripe, INK);
     }
 }
 
@@ -164,17 +190,17 @@ void TitleArt::draw_chain(DrawList& list, glm::vec2 a, glm::vec2 b) const
     }
 }
 
-void TitleArt::draw_spaced(DrawList& list, std::string_view text, glm::vec2 centre_baseline, int size_px,
-                           float spacing_px) const
+std::optional<DrawGlyphRun> TitleArt::spaced_run(std::string_view text, glm::vec2 centre_baseline,
+                                                 int size_px, float spacing_px) const
 {
     if (!_font)
     {
-        return;
+        return std::nullopt;
     }
     const std::u32string points = utf8_decode(text);
     if (points.empty())
     {
-        return;
+        return std::nullopt;
     }
     std::vector<float> widths;
     float total = 0.0F;
@@ -195,7 +221,7 @@ void TitleArt::draw_spaced(DrawList& list, std::string_view text, glm::vec2 cent
         run.glyphs.push_back(RunGlyph{points[i], {x, 0.0F}, widths[i] + spacing_px});
         x += widths[i] + spacing_px;
     }
-    list.add(std::move(run));
+    return run;
 }
 
 void TitleArt::draw(DrawList& list)
@@ -208,6 +234,7 @@ void TitleArt::draw(DrawList& list)
     const glm::vec2 pivot(w / 2.0F, -PIVOT_ABOVE_PX);
     const auto angle = static_cast<float>(swing_at(_t) * motion);
     const Rect2 p = plate(w);
+    build_for(w);
 
     list.push_transform(Transform2D{SHADOW_OFFSET, angle, pivot, glm::vec2(1.0F)});
     list.rect(p.position, p.size, SHADOW);
@@ -218,13 +245,13 @@ void TitleArt::draw(DrawList& list)
     draw_chain(list, {pivot.x - CHAIN_TOP_SIDE_PX, pivot.y}, {pivot.x - CHAIN_FOOT_SIDE_PX, chain_foot_y});
     draw_chain(list, {pivot.x + CHAIN_TOP_SIDE_PX, pivot.y}, {pivot.x + CHAIN_FOOT_SIDE_PX, chain_foot_y});
     list.rect(p.position, p.size, UiTheme::PLANT);
-    draw_band(list, top_band(p));
-    draw_band(list, bottom_band(p));
+    draw_band(list, top_band(p), _band_stripes[0]);
+    draw_band(list, bottom_band(p), _band_stripes[1]);
     list.rect_outline(p.position, p.size, INK, OUTLINE_PX);
-    draw_spaced(list, FIRST_WORD, {pivot.x, p.position.y + FIRST_BASELINE_PX}, FIRST_SIZE_PX,
-                FIRST_SPACING_PX);
-    draw_spaced(list, SECOND_WORD, {pivot.x, p.position.y + SECOND_BASELINE_PX}, SECOND_SIZE_PX,
-                SECOND_SPACING_PX);
+    for (const DrawGlyphRun& run : _word_runs)
+    {
+        list.add(run);
+    }
     const glm::vec4 shine = lightened(UiTheme::PLANT, BOLT_SHINE_LIGHTEN);
     for (const float bx : {p.position.x + BOLT_INSET_PX, p.end().x - BOLT_INSET_PX})
     {

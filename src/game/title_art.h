@@ -3,10 +3,13 @@
 // four bolts.
 #pragma once
 
+#include "engine/draw/draw_list.h"
 #include "engine/ui/control.h"
 
+#include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,13 +89,21 @@ class TitleArt : public Control
     void process(double dt) override;
 
   private:
-    void draw_band(DrawList& list, const Rect2& band) const;
+    // Rebuilds the bands' stripes and the words' runs when the width or the face has changed since.
+    void build_for(float width);
+    void draw_band(DrawList& list, const Rect2& band,
+                   const std::vector<std::vector<glm::vec2>>& band_stripes) const;
     void draw_chain(DrawList& list, glm::vec2 a, glm::vec2 b) const;
-    void draw_spaced(DrawList& list, std::string_view text, glm::vec2 centre_baseline, int size_px,
-                     float spacing_px) const;
+    [[nodiscard]] std::optional<DrawGlyphRun> spaced_run(std::string_view text, glm::vec2 centre_baseline,
+                                                         int size_px, float spacing_px) const;
 
     double _t = 0.0;
     std::shared_ptr<const Font> _font;
+    // What the swing leaves alone, kept between frames: it depends only on the width and the face.
+    std::optional<float> _built_width;
+    const Font* _built_font = nullptr;
+    std::array<std::vector<std::vector<glm::vec2>>, 2> _band_stripes; // top, bottom
+    std::vector<DrawGlyphRun> _word_runs;
 };
 
 } // namespace razebrook
