@@ -275,14 +275,8 @@ class PancakePick
         {
             return YardBot::next_target(yard);
         }
-        for (const SwingYard::TargetPtr& t : yard.targets)
-        {
-            if (t->kind == SwingYard::COLUMN && t->index == found->second.front())
-            {
-                return t;
-            }
-        }
-        return nullptr;
+        const int id = yard.target_of(SwingYard::COLUMN, found->second.front());
+        return id < 0 ? nullptr : yard.targets[static_cast<std::size_t>(id)];
     }
 
   private:

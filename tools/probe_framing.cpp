@@ -41,9 +41,9 @@ BoxReading building(const Measure& m, std::int64_t job)
     return FramingProbe::box(m.eye, m.focus, BuildingView::box(Tuning::building_for(job)));
 }
 
-Measure measure(glm::dvec3 eye, glm::dvec3 focus)
+Measure measure(glm::dvec3 eye, glm::dvec3 focus, const BallReading& ball)
 {
-    Measure m{eye, focus, FramingProbe::ball(eye, focus, Framing::CABLE_M), {}, {}, {}};
+    Measure m{eye, focus, ball, {}, {}, {}};
     m.job1 = building(m, 1);
     m.job3 = building(m, 3);
     m.job7 = building(m, 7);
@@ -82,7 +82,7 @@ std::vector<Candidate> kept_candidates()
                 {
                     continue;
                 }
-                const Measure m = measure(eye, aim.focus);
+                const Measure m = measure(eye, aim.focus, aim.ball);
                 if (FramingProbe::framing_keeps(m.ball, m.job3))
                 {
                     kept.push_back(
@@ -108,7 +108,8 @@ int main(int argc, char** argv)
         return ProbeText::refuse(read);
     }
     // The current pose first, whether or not it would pass the search's limits.
-    std::printf("now: %s\n", line(measure(OperatorCamera::EYE, OperatorCamera::FOCUS)).c_str());
+    const BallReading now = FramingProbe::ball(OperatorCamera::EYE, OperatorCamera::FOCUS, Framing::CABLE_M);
+    std::printf("now: %s\n", line(measure(OperatorCamera::EYE, OperatorCamera::FOCUS, now)).c_str());
     std::fflush(stdout);
     const std::vector<Candidate> kept = kept_candidates();
     const std::size_t shown = std::min(kept.size(), static_cast<std::size_t>(Framing::SHOWN));

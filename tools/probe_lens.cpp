@@ -41,7 +41,7 @@ std::string job_line(std::int64_t job)
         {
             continue;
         }
-        const BallReading ball = FramingProbe::ball(eye, aim.focus, Lens::CABLE_M);
+        const BallReading& ball = aim.ball;
         const BoxReading box = FramingProbe::box(eye, aim.focus, building);
         if (!FramingProbe::lens_passes(ball, box))
         {

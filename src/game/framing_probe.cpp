@@ -187,7 +187,8 @@ FocusAim FramingProbe::aim(glm::dvec3 eye, double cable, const AimSpec& spec)
     }
     FocusAim out;
     out.focus = focus_at((lo + hi) / 2.0);
-    out.lowest = ball(eye, out.focus, cable).lowest;
+    out.ball = ball(eye, out.focus, cable);
+    out.lowest = out.ball.lowest;
     out.kept = at_most(std::abs(out.lowest - spec.target_px), spec.tolerance_px);
     return out;
 }

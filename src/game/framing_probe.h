@@ -55,6 +55,7 @@ struct FocusAim
     bool kept = false;
     glm::dvec3 focus{0.0};
     double lowest = 0.0; // px, the swing's lowest row at that focus
+    BallReading ball;    // the whole swing at that focus, which the tools judge the pose by
 };
 
 class FramingProbe

@@ -1,6 +1,6 @@
 #include "game/social_clip.h"
 
-#include "dev/dev_seam.h"
+#include "dev/probe_text.h"
 #include "engine/audio/audio_server.h"
 #include "engine/platform/log.h"
 #include "engine/scene_3d/camera_3d.h"
@@ -12,42 +12,12 @@
 #include "sim/save_state.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
 namespace razebrook
 {
-namespace
-{
-
-// The number after a form's prefix: a finite real, or none.
-std::optional<double> real_of(std::string_view text)
-{
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
-    {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// A whole number within [lo, hi], or none.
-std::optional<std::int64_t> whole_of(std::string_view text, std::int64_t lo, std::int64_t hi)
-{
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < lo || value > hi)
-    {
-        return std::nullopt;
-    }
-    return value;
-}
-
-} // namespace
-
 ClipSettingsRead SocialClip::read(const std::vector<std::string>& args)
 {
     ClipSettingsRead r;
@@ -65,8 +35,8 @@ ClipSettingsRead SocialClip::read(const std::vector<std::string>& args)
         if (is("job="))
         {
             // Beyond the career's last job no yard is set up.
-            const auto job = whole_of(value_of("job="), -SaveState::JOB_MAX, SaveState::JOB_MAX);
-            if (!job)
+            const auto job = ProbeText::whole(value_of("job="));
+            if (!job || *job < -SaveState::JOB_MAX || *job > SaveState::JOB_MAX)
             {
                 return refuse("social_clip: '" + whole + "' needs a whole job number up to " +
                               std::to_string(SaveState::JOB_MAX));
@@ -80,7 +50,7 @@ ClipSettingsRead SocialClip::read(const std::vector<std::string>& args)
         else if (is("fill=") || is("eye_h=") || is("side=") || is("lead="))
         {
             const std::string_view form = arg.substr(0, arg.find('=') + 1);
-            const auto value = real_of(value_of(form));
+            const auto value = ProbeText::real(value_of(form));
             if (!value)
             {
                 return refuse("social_clip: '" + whole + "' needs a number");
@@ -113,7 +83,7 @@ ClipSettingsRead SocialClip::read(const std::vector<std::string>& args)
         else if (is("frames="))
         {
             const std::string_view text = value_of("frames=");
-            const auto value = real_of(text);
+            const auto value = ProbeText::real(text);
             if (!value)
             {
                 return refuse("social_clip: '" + whole + "' needs a number");
@@ -122,8 +92,8 @@ ClipSettingsRead SocialClip::read(const std::vector<std::string>& args)
             {
                 return refuse("social_clip: frames must be above 0");
             }
-            const auto frames = whole_of(text, 1, std::numeric_limits<int>::max());
-            if (!frames)
+            const auto frames = ProbeText::whole(text);
+            if (!frames || *frames < 1 || *frames > std::numeric_limits<int>::max())
             {
                 return refuse("social_clip: '" + whole + "' needs a whole number of frames");
             }
@@ -201,8 +171,7 @@ std::optional<int> SocialClip::start()
     }
     else
     {
-        auto* seek = dynamic_cast<DevSeekSeam*>(&m);
-        if (seek == nullptr || !seek->dev_seek(_settings.state))
+        if (!m.dev_seek(_settings.state))
         {
             Log::error("social_clip: '" + _settings.state + "' refused");
             return FAILED;

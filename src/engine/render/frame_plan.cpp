@@ -105,6 +105,9 @@ void collect(const RenderFrame& frame, const std::array<glm::vec4, 6>& planes, s
         {
             continue;
         }
+        // Two passes, not minmax_element: with a NaN depth the two can settle on other elements.
+        const float nearest = *std::min_element(depths.begin(), depths.end());
+        const float farthest = *std::max_element(depths.begin(), depths.end());
         for (std::size_t k = 0; k < mesh.surfaces().size(); ++k)
         {
             const MeshSurface& surface = mesh.surfaces()[k];
@@ -133,11 +136,11 @@ void collect(const RenderFrame& frame, const std::array<glm::vec4, 6>& planes, s
                 {
                     item.instances[i] = visible[order[i]];
                 }
-                item.depth = *std::max_element(depths.begin(), depths.end());
+                item.depth = farthest;
             }
             else
             {
-                item.depth = *std::min_element(depths.begin(), depths.end());
+                item.depth = nearest;
             }
             item.triangles = static_cast<std::int64_t>(surface.indices.size() / 3U) *
                              static_cast<std::int64_t>(visible.size());
