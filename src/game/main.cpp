@@ -521,11 +521,11 @@ void Main::_write_curtain()
     double alpha = 0.0;
     if (_leaving > 0.0)
     {
-        alpha = 1.0 - _leaving / 0.22;
+        alpha = 1.0 - _leaving / LEAVE_SECONDS;
     }
     else if (_unfade > 0.0)
     {
-        alpha = _unfade / 0.35;
+        alpha = _unfade / UNFADE_SECONDS;
     }
     alpha = std::clamp(alpha, 0.0, 1.0);
     _curtain->set_color({0.0F, 0.0F, 0.0F, static_cast<float>(alpha)});

@@ -437,7 +437,7 @@ class Main : public Node,
     bool _swallow_mouse = false;
 
     std::vector<Connection> _ad_links;
-    std::vector<std::shared_ptr<Tween>> _fades; // the play controls' fades in
+    std::array<std::shared_ptr<Tween>, 2> _fades; // the play controls' fades in: the HUD line's, the thumb's
 };
 
 } // namespace razebrook

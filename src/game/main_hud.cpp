@@ -16,7 +16,6 @@ void Main::set_gameplay_ui_visible(bool on)
     {
         _release_thumb(); // the line is dropped where it hangs: nothing is thrown
     }
-    _fades.resize(2);
     const std::array<Control*, 2> faded = {_hud, _thumb};
     for (std::size_t i = 0; i < faded.size(); ++i)
     {
@@ -43,9 +42,9 @@ void Main::set_gameplay_ui_visible(bool on)
                                    { c->set_modulate(glm::vec4(1.0F, 1.0F, 1.0F, static_cast<float>(a))); });
         }
     }
-    if (auto* pause = dynamic_cast<Control*>(_ui != nullptr ? _ui->find_child("Pause") : nullptr))
+    if (_pause != nullptr)
     {
-        pause->set_visible(on);
+        _pause->set_visible(on);
     }
     if (_luff != nullptr)
     {

@@ -118,10 +118,6 @@ void MainThumb::draw_thumb(DrawList& list)
         list.ring(now, radius, RING_WIDTH_PX, glm::vec4(white, RING_ALPHA * a), RING_SEGMENTS);
         list.circle(now, DISC_RADIUS_PX, glm::vec4(white, DISC_ALPHA * a));
     }
-    if (pose.words.empty())
-    {
-        return;
-    }
     const std::shared_ptr<const Font> font = UiTheme::text_semi();
     TextLayoutOptions options;
     options.size_px = UiTheme::SIZE_HUD;
